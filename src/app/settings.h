@@ -1,0 +1,6 @@
+// Reading "vexlin.cfg" into GlobalSettings.
+#pragma once
+
+// Returns 1 on success, 0 when the file cannot be opened (ErrorText is then set).
+// A file that ends before "end" stops the parse and keeps the values read so far (success).
+int ParseGlobalSettings(const char* fileName);

@@ -1,0 +1,154 @@
+// CDraw, the program's one graphics object: the display device, its nine surfaces, the blit function,
+// the level's screen layout and the current video.
+#pragma once
+#include <cstdint>
+
+#include "graphics/blit.h"
+#include "platform/ddraw.h"
+
+class CAviSurface;
+class TokenReader;
+
+// The nine surfaces, in the order the object keeps them.
+enum SurfaceId : int {
+  kPrimary = 0,
+  kBackBuffer,
+  kSecondary,
+  kFont,
+  kNextPiece,
+  kStatic,
+  kBlock,
+  kWeapon,
+  kCursor,
+  kSurfaceCount
+};
+
+// Fixed surface sizes (the back buffer and the secondary surface follow xres by yres).
+constexpr int kNextPieceSurfaceW = 256, kNextPieceSurfaceH = 116;
+constexpr int kBlockSurfaceW = 112, kBlockSurfaceH = 400;
+constexpr int kWeaponSurfaceW = 135, kWeaponSurfaceH = 70;
+constexpr int kStaticSurfaceW = 640, kStaticSurfaceH = 360;
+constexpr int kFontSurfaceW = 162, kFontSurfaceH = 82;
+constexpr int kCursorSize = 17;
+
+// Game screen geometry.
+constexpr int kCellSize = 21;           // a playfield cell is 21 x 21 pixels
+constexpr int kTilePitch = 22;          // block and weapon tiles: (22k + 1, 22m + 1)
+constexpr int kPlayfieldWidth = 210;    // 10 cells
+constexpr int kPlayfieldHeight = 441;   // 21 cells
+constexpr int kActionCamW = 128, kActionCamH = 120;
+constexpr int kNextPieceTileW = 64, kNextPieceTileH = 58;
+constexpr int kDigitW = 15, kDigitH = 19;
+constexpr int kVideoStepMs = 50;        // at most one video frame every 50 ms
+
+class CDraw {
+ public:
+  explicit CDraw(int32_t blitterSetting);
+  ~CDraw();
+  CDraw(const CDraw&) = delete;
+  CDraw& operator=(const CDraw&) = delete;
+
+  // Display device and surfaces.
+  bool HasDevice() const;
+  int InitDisplay();
+  void CheckPrimarySurfaceData();
+  void ClearSurface(IDirectDrawSurface* surface);
+  int LockPrimary();
+  void UnlockPrimary();
+  int LockBackBuffer();
+  void UnlockBackBuffer();
+  int LockSecondary();
+  void UnlockSecondary();
+  int LockFont();
+  void UnlockFont();
+  int LockCursor();
+  void UnlockCursor();
+  int LockNextPiece();
+  void UnlockNextPiece();
+  int LockStatic();
+  void UnlockStatic();
+  int LockBlocks();
+  void UnlockBlocks();
+  int LockWeapons();
+  void UnlockWeapons();
+  // The one mechanism behind the nine wrappers.
+  int LockSurface(SurfaceId id);
+  void UnlockSurface(SurfaceId id);
+
+  // Image loading and full-screen images.
+  int LoadFontImage(const char* fileName);
+  int LoadBlockImage(const char* fileName);
+  int LoadWeaponImage(const char* fileName);
+  int LoadCursorImage(const char* fileName);
+  int LoadNextPieceImage(const char* fileName);
+  int LoadStaticImage(const char* fileName);
+  int ShowPcx(const char* fileName, int x, int y);
+  int ShowPcxTrans(const char* fileName, int x, int y);
+  int LoadPcxToBackBuffer(const char* fileName);
+
+  // Menu screen and mouse cursor.
+  int ShowInitialMeny();
+  void DrawMenuItem(int item, int highlighted);
+  void DrawMenuOption(int value);
+  void DrawCursor(int x, int y);
+  void EraseCursor(int x, int y);
+
+  // Game screen.
+  void DrawPlayfield();
+  void DrawBlock(int x, int y, int colour, int value);
+  void EraseBlock(int x, int y);
+  void DrawPiece(int piece, int rotation, int colour, int x, int y);
+  void ErasePiece(int piece, int rotation, int x, int y);
+  void PresentRect(int x, int y, int width, int height);
+  void PresentFieldRect(int x, int y, int width, int height);
+  void DrawNextPiece(int piece);
+  void DrawScore(int value);
+  void DrawLevel(int value);
+  void DrawRows(int value);
+  void DrawStatic();
+  void DrawCamOverlayOnStatic(int frame);
+  void DrawCamOverlayOnVideo(int frame);
+  void DrawAlertFrame(int frame);
+  void ShowGameOver();
+
+  // Level description files.
+  void LevelParser(const char* fileName);
+  int ShowLevel();
+
+  // Video playback (defined in src/video).
+  int CreateAviSurface(const char* fileName, int loop);
+  void ReleaseAviSurface();
+  void StepVideoInActionCam();
+  int StepVideoOnScreen();
+
+  // Fields, in their declared order.
+  int32_t playfieldX = 0, playfieldY = 0;
+  int32_t actionCamX = 0, actionCamY = 0;
+  int32_t scoreX = 0, scoreY = 0;
+  int32_t levelX = 0, levelY = 0;
+  int32_t rowsX = 0, rowsY = 0;
+  int32_t nextPieceX = 0, nextPieceY = 0;
+  int32_t theme = 0;
+  int32_t fontNr = 0;
+  char* frameFile = nullptr;
+  char* backgroundFile = nullptr;
+  char* staticFile = nullptr;
+  char* nextPieceFile = nullptr;
+  char* gameOverFile = nullptr;
+  CAviSurface* avi = nullptr;
+  uint32_t lastVideoFrameTime = 0;
+  IDirectDraw* device = nullptr;
+  DDSURFACEDESC surfaceDesc{};
+  IDirectDrawSurface* surfaces[kSurfaceCount] = {};
+  uint8_t* pixels[kSurfaceCount] = {};
+  // Pitches in the object's own order: secondary first, then primary, back buffer, font, ...
+  int32_t pitches[kSurfaceCount] = {};
+  int32_t bitsPerPixel = 0;
+  int32_t bytesPerPixel = 0;
+  TokenReader* levelParser = nullptr;
+  BlitFunction blit = nullptr;
+
+  // The pitch of a surface from its latest lock (maps into the pitches order above).
+  int32_t& Pitch(SurfaceId id);
+  IDirectDrawSurface* Surface(SurfaceId id) const { return surfaces[id]; }
+};

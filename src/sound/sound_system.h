@@ -1,0 +1,25 @@
+// Sound start-up and shutdown, the shared music handles and the menu's sounds and music.
+#pragma once
+
+#include "platform/sound_kit.h"
+
+// The one music module loaded at a time and its play handle.
+extern KitModule MusicModule;
+extern KitPlayHandle MusicPlayHandle;
+
+// Start-up steps 1 to 7: bring the kit up as far as the channels; failures switch to no-sound.
+void SoundStartUp();
+// Step 8: the menu music, when music is on.
+void SoundStartMenuMusic();
+// Step 9: the effect channels (when sfx is on), then LoadMenuSamples.
+void SoundAllocateEffects();
+// The shutdown chain.
+void SoundShutDown();
+
+void LoadMenuSamples();
+void FreeMenuSamples();
+void PlayMenuSample(int slot, int rate);
+void FadeOutMusic();
+
+// Puts the sound subsystem's state back to its load-time values (tests).
+void ResetSoundGlobals();
