@@ -19,6 +19,9 @@ class CGameLogic {
   void RollBlockValues();
   void RotateBlockValues();
   void NextPiece();
+  // The write step of a landing: puts the piece into the grid, returns its settled grid column and
+  // row, and moves pieceX and pieceY to the settled position.
+  void SettlePiece(int32_t* column, int32_t* row);
 
   // Rules and timing.
   bool FallStep();
