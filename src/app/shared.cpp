@@ -1,0 +1,17 @@
+// The fatal error box and the busy-wait delay that the whole game uses.
+#include "app/shared.h"
+
+#include "app/globals.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+void ShowErrorBox() {
+  if (MainWindow != nullptr) ShowWindow(MainWindow, SW_HIDE);
+  MessageBoxA(nullptr, ErrorText, nullptr, MB_OK | MB_ICONSTOP);
+}
+
+void Delay(uint32_t milliseconds) {
+  const uint32_t start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+  }
+}
