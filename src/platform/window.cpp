@@ -198,6 +198,8 @@ int ShowCursor(bool show) {
 
 int SystemCursorShowCount() { return data.cursorCount; }
 
+bool CloseRequested() { return pump::CloseRequested(); }
+
 namespace window_internal {
 
 void PostKeyDown(int virtualKey) {

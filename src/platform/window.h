@@ -84,3 +84,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, uint32_t type
 // over the game window while the count is below 0.
 int ShowCursor(bool show);
 int SystemCursorShowCount();
+
+// The desktop asked the window to close (its close button or the window manager's request). From
+// then on the platform also reports Escape as held, so every screen that waits for Escape ends at
+// once and the program winds down the way the player would end it.
+bool CloseRequested();

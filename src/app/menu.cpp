@@ -1,0 +1,142 @@
+// The main menu loop: the highlight, the five entries, the help and credits screens, and games.
+#include "app/menu.h"
+
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/mouse.h"
+#include "app/shared.h"
+#include "game/game_logic.h"
+#include "graphics/draw.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
+#include "sound/sound_system.h"
+
+namespace {
+
+constexpr int kMoveSound = 1;
+constexpr int kSelectSound = 2;
+constexpr int kMenuSampleRate = 22050;
+
+bool running = true;
+
+bool ChoiceKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
+
+bool LeaveScreenKeyDown() { return KeyDown(VK_ESCAPE) || KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
+
+void ClampCursor() {
+  CursorX = CursorX < 0 ? 0 : CursorX;
+  CursorX = CursorX > GlobalSettings.xres - kCursorSize ? GlobalSettings.xres - kCursorSize : CursorX;
+  CursorY = CursorY < 0 ? 0 : CursorY;
+  CursorY = CursorY > GlobalSettings.yres - kCursorSize ? GlobalSettings.yres - kCursorSize : CursorY;
+}
+
+void FollowMouse() {
+  PollMouse();
+  if (MouseState.lX != 0 || MouseState.lY != 0) {
+    DrawObject->EraseCursor(CursorX, CursorY);
+    CursorX += MouseState.lX;
+    CursorY += MouseState.lY;
+    ClampCursor();
+    DrawObject->DrawCursor(CursorX, CursorY);
+  }
+  MenuHover(CursorX, CursorY);
+}
+
+void HighlightEntry(int entry) {
+  DrawObject->DrawMenuItem(MenuSelection, 0);
+  MenuSelection = entry;
+  DrawObject->DrawMenuItem(MenuSelection, 1);
+}
+
+// Up (-1) or Down (+1): the highlight wraps round, the cursor jumps to the entry.
+void MoveHighlight(int step) {
+  HighlightEntry((MenuSelection + step + kMenuEntries) % kMenuEntries);
+  if (MouseEnabled) {
+    DrawObject->EraseCursor(CursorX, CursorY);
+    CursorY = kMenuTop + kMenuCursorRowOffset + kMenuSpacing * MenuSelection;
+    DrawObject->DrawCursor(CursorX, CursorY);
+  }
+  PlayMenuSample(kMoveSound, kMenuSampleRate);
+  Delay(kMenuRepeatMs);
+}
+
+void PlayOneGame() {
+  delete GameLogic;
+  GameLogic = new CGameLogic(GlobalSettings.level - 1, DrawObject);
+  GameLogic->InitPlayfield();
+  LogPrintf("All Game fields set up and ready for use..");
+  GameLogic->RollBlockValues();
+  GameLogic->NextPiece();
+  FadeOutMusic();
+  if (GlobalSettings.sfx) FreeMenuSamples();
+  GameLogic->RunGame();
+  MouseLeftDown = false;
+  MouseWheelMoved = false;
+  if (GlobalSettings.sfx) LoadMenuSamples();
+  DrawObject->ShowInitialMeny();
+  DrawObject->DrawMenuItem(kMenuPlay, 1);
+  DrawObject->DrawMenuOption(GlobalSettings.style);
+  if (MouseEnabled) DrawObject->DrawCursor(CursorX, CursorY);
+}
+
+void SwitchStyle() {
+  GlobalSettings.style = (GlobalSettings.style + 1) % 2;
+  DrawObject->DrawMenuOption(GlobalSettings.style);
+  Delay(kMenuRepeatMs);
+}
+
+// Help and credits: the picture stays until Escape, Space, Enter or the left button.
+void ShowPictureScreen(const char* fileName) {
+  DrawObject->ShowPcx(fileName, 0, 0);
+  for (;;) {
+    if (MouseEnabled) PollMouse();
+    if (LeaveScreenKeyDown() || MouseLeftDown) break;
+  }
+  DrawObject->ShowInitialMeny();
+  DrawMenu();
+}
+
+void ChooseEntry(int entry) {
+  switch (entry) {
+    case kMenuPlay: PlayOneGame(); break;
+    case kMenuStyle: SwitchStyle(); break;
+    case kMenuHelp: ShowPictureScreen("help.pcx"); break;
+    case kMenuCredits: ShowPictureScreen("credits.pcx"); break;
+    case kMenuQuit: running = false; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void DrawMenu() {
+  DrawObject->DrawMenuItem(MenuSelection, 1);
+  DrawObject->DrawMenuOption(GlobalSettings.style);
+  if (MouseEnabled) DrawObject->DrawCursor(CursorX, CursorY);
+}
+
+void MenuHover(int x, int y) {
+  if (!(kMenuLeft < x && x < kMenuRight && kMenuTop < y && y < kMenuTop + kMenuSpacing * kMenuEntries)) return;
+  for (int i = 0; i < kMenuEntries; ++i) {
+    const int top = kMenuTop + kMenuSpacing * i;
+    if (top < y && y < top + kMenuItemHeight && i != MenuSelection) {
+      HighlightEntry(i);
+      PlayMenuSample(kMoveSound, kMenuSampleRate);
+    }
+  }
+}
+
+void RunMenuLoop() {
+  running = true;
+  while (running) {
+    if (MouseEnabled) FollowMouse();
+    if (KeyDown(VK_UP)) MoveHighlight(-1);
+    if (KeyDown(VK_DOWN)) MoveHighlight(+1);
+    if (ChoiceKeyDown() || MouseLeftDown || MouseWheelMoved) {
+      PlayMenuSample(kSelectSound, kMenuSampleRate);
+      ChooseEntry(MenuSelection);
+    }
+    // The desktop's close request chooses the quit entry, so the quit sequence runs in full.
+    if (running && CloseRequested()) ChooseEntry(kMenuQuit);
+  }
+}
