@@ -103,9 +103,14 @@ void RunReal() {
 }
 
 void RunTest() {
+  static bool running = false;  // an action that polls must not re-enter
+  if (running) return;
+  running = true;
   testmode::internal::ApplyDueKeys();
   const uint32_t now = testmode::Now();
   for (TestTickListener listener : data.testListeners) listener(now);
+  testmode::internal::RunDueActions();
+  running = false;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct State {
   std::vector<KeyEvent> script;
   size_t nextEvent = 0;
   std::vector<std::string> messageBoxes;
+  std::vector<std::pair<uint32_t, std::function<void()>>> actions;
 };
 State data;
 
@@ -29,6 +30,7 @@ void ResetEverything() {
   data.script.clear();
   data.nextEvent = 0;
   data.messageBoxes.clear();
+  data.actions.clear();
   ResetRand();
   pump::Reset();
   internal::ResetWindows();
@@ -88,6 +90,8 @@ void TapKey(int virtualKey, uint32_t at, uint32_t holdFor) {
   InsertEvent({at + holdFor, virtualKey, false});
 }
 
+void At(uint32_t time, std::function<void()> action) { data.actions.emplace_back(time, std::move(action)); }
+
 const std::vector<std::string>& MessageBoxes() { return data.messageBoxes; }
 
 void AddResetHook(ResetHook hook) {
@@ -110,6 +114,20 @@ void ApplyDueKeys() {
     pump::SetKeyHeld(event.virtualKey, event.down);
     if (event.down && !wasHeld) pump::KeyPressed(event.virtualKey);
   }
+}
+
+void RunDueActions() {
+  // An action may schedule another: take the due ones out before running them.
+  std::vector<std::function<void()>> due;
+  for (auto it = data.actions.begin(); it != data.actions.end();) {
+    if (it->first <= data.now) {
+      due.push_back(std::move(it->second));
+      it = data.actions.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& action : due) action();
 }
 
 void RecordMessageBox(const std::string& text) { data.messageBoxes.push_back(text); }

@@ -4,6 +4,7 @@
 // register a reset with AddResetHook so that Remove() puts everything back.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ void Install(const Options& options = {});
 void Remove();
 bool Active();
 
-// Virtual clock.
+// Virtual clock. Each GetTickCount call and each key-state query advances it by the clock step, so
+// loops that only poll keys (the menu) move through a script as well as busy waits do.
 uint32_t Now();                 // current virtual time, without advancing it
 void SetClockStep(uint32_t step);
 void AdvanceClock(uint32_t milliseconds);
@@ -36,6 +38,10 @@ void PressKey(int virtualKey);                     // at once, as a script event
 void ReleaseKey(int virtualKey);
 // Convenience: key down at `at`, up `holdFor` ms later.
 void TapKey(int virtualKey, uint32_t at, uint32_t holdFor = 30);
+
+// Runs `action` from the platform pump at the first pump pass at or after virtual time `time`
+// (screen dumps at checkpoints of a whole-program run, for instance).
+void At(uint32_t time, std::function<void()> action);
 
 // Message boxes shown while in test mode, in order (their texts).
 const std::vector<std::string>& MessageBoxes();

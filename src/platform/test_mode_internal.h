@@ -7,6 +7,7 @@ namespace testmode::internal {
 
 uint32_t TakeTick();       // the virtual tick count, then advances it by the clock step
 void ApplyDueKeys();       // applies the key script's events that are due at the current time
+void RunDueActions();      // runs the At() actions that are due
 void RecordMessageBox(const std::string& text);
 void ResetWindows();       // window.cpp: classes, windows, the queue, the quit flag, the cursor count
 
