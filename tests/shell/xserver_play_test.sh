@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Plays the shipped program under a real X server (Xvfb): real key presses through the menu, a
+# game and quit, checked against the log. Screenshots of the menu and the game are kept in
+# <build>/test-artefacts/.
+set -euo pipefail
+build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
+artefacts="$build/test-artefacts"
+mkdir -p "$artefacts"
+for tool in Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+server_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r "$build/game/." "$work/"
+rm -f "$work/data/vexlin.log"
+
+# A free display number.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+server_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.5
+
+log="$work/data/vexlin.log"
+# Waits until the log has at least $2 lines matching $1 (fixed string), at most $3 seconds.
+wait_for() {
+  local text=$1 count=$2 limit=$3 waited=0
+  while [ "$(grep -cF -- "$text" "$log" 2>/dev/null || true)" -lt "$count" ]; do
+    sleep 0.2
+    waited=$((waited + 1))
+    if [ "$waited" -gt $((limit * 5)) ]; then
+      echo "timed out waiting for: $text (x$count)"
+      tail -n 30 "$log" 2>/dev/null || true
+      exit 1
+    fi
+    kill -0 "$game_pid" 2>/dev/null || { echo "the program ended early"; tail -n 30 "$log" || true; exit 1; }
+  done
+}
+key() {
+  xdotool key --clearmodifiers "$1"
+  sleep "${2:-0.4}"
+}
+shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
+
+(cd "$work" && exec ./ombrix) &
+game_pid=$!
+
+# The menu is up once the menu strip has been decoded after start-up.
+wait_for "Finished decoding pcx file : menu02.pcx" 1 60
+sleep 1
+xdotool mousemove 640 512 || true
+shot xserver-menu.png
+key Down
+key Up
+key Return 0.2
+wait_for "****** Changing level to level" 1 30
+sleep 0.5
+key Left 0.2
+key Right 0.2
+key Up 0.2
+key space 0.5
+shot xserver-game.png
+key Escape 0.2
+# Back in the menu: the strip is decoded again.
+wait_for "Finished decoding pcx file : menu02.pcx" 2 30
+sleep 0.5
+for _ in 1 2 3 4; do key Down 0.4; done
+key Return 1
+key Escape 0.2
+
+status=0
+for _ in $(seq 150); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "the program did not end by itself within 30 seconds"
+  exit 1
+fi
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+
+expected=(
+  "Finished decoding pcx file : menu02.pcx"
+  "****** Changing level to level 1"
+  "quit selected.."
+  "Cleaning up Sound engine..."
+  "Recieved quit message - deleting objects.."
+  "Drawobject deleted..."
+  "Game logic object deleted.."
+  "Log object will be deleted now"
+  "****** END OF LOG ********"
+)
+line=0
+for want in "${expected[@]}"; do
+  found=$(tail -n +"$((line + 1))" "$log" | grep -nxF -- "$want" | head -n1 | cut -d: -f1 || true)
+  if [ -z "$found" ]; then
+    echo "log line missing or out of order: $want"
+    exit 1
+  fi
+  line=$((line + found))
+done
+cp "$log" "$artefacts/xserver-vexlin.log"
+echo "1 passed, 0 failed"
