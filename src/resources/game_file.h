@@ -34,3 +34,8 @@ struct OpenMemberRegistry {
 extern OpenMemberRegistry OpenMemberList;
 // Called by JfOpen.
 void RegisterOpenMember(GameFile handle, int32_t windowStart, int32_t windowSize);
+// The first entry of that handle, or null (JfOpen checks its registration with it).
+const OpenMember* FindOpenMember(GameFile handle);
+// Drops every entry without closing the streams: their handles count as plain from then on
+// (the archive's reset for tests).
+void ForgetOpenMembers();

@@ -21,4 +21,6 @@ class TokenReader {
   char* fileName_ = nullptr;
   char* buffer_ = nullptr;  // collection buffer: starts at 20 bytes, doubles when full
   size_t capacity_ = 0;
+
+  bool GrowBuffer();  // false when memory runs out
 };
