@@ -2,6 +2,7 @@
 // The operations keep the names the game calls them by; SDL only uploads and presents the primary.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -138,6 +139,9 @@ class IDirectDrawSurface {
   bool locked_ = false;
   bool hasKey_ = false;
   uint32_t key_ = 0;
+  uint32_t caps_ = 0;
+  HRESULT CopyFrom(const RECT& dst, IDirectDrawSurface* src, const RECT& srcArea, bool keyed);
+  void Changed();
 };
 
 class IDirectDraw {
@@ -164,6 +168,10 @@ class IDirectDraw {
   int height_ = 0;
   int bitsPerPixel_ = 0;
   IDirectDrawSurface* primary_ = nullptr;
+  std::vector<IDirectDrawSurface*> surfaces_;  // live surfaces, detached when the device goes first
+  bool windowOpen_ = false;
+  bool headless_ = true;
+  void Forget(IDirectDrawSurface* surface);
 };
 
 // Creates the device. Fails where SDL's video cannot start (no display); test mode's headless

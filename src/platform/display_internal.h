@@ -1,0 +1,29 @@
+// What the display's device and surfaces need from its window presenter and its test switches.
+// Internal to the display: neither the game nor the tests call these.
+#pragma once
+
+class IDirectDraw;
+class IDirectDrawSurface;
+
+namespace displayinternal {
+
+// Test switches (display_test.cpp); all answer "no" outside test mode.
+bool CreateRefused();
+bool DepthRefused(int bitsPerPixel);
+int SurfaceDepth(int bitsPerPixel);      // the depth the surfaces really get after a mode set
+bool SurfaceCreationFails();             // counts one creation
+bool TakeLockFailure(const IDirectDrawSurface* surface);
+void SurfaceGone(const IDirectDrawSurface* surface);
+void SetCurrentDevice(IDirectDraw* device);
+IDirectDraw* CurrentDevice();
+
+// The window presenter (display_window.cpp), real back end only.
+bool StartVideo();                        // false where SDL's video cannot start
+void StopVideo();
+bool OpenWindow(int width, int height, int bitsPerPixel);
+void CloseWindow();
+void ShowSurface(IDirectDrawSurface* primary);  // the surface the window presents, or null
+void MarkDirty();                         // the primary changed
+void NoteGameSize(int width, int height); // the display mode's size, for the window-to-game mapping
+
+}  // namespace displayinternal

@@ -1,0 +1,9 @@
+// The display's window as the mouse sees it: where the game's pixels sit in the scaled window.
+#pragma once
+
+// Maps a point in window coordinates to game pixels (0..xres-1, 0..yres-1). False when the point
+// lies in the black border; the game point is then the nearest pixel inside. Without a window
+// (test mode, before the mode set) the mapping is one to one.
+bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY);
+// Window pixels per game pixel (1 without a window).
+double DisplayScale();
