@@ -1,5 +1,110 @@
 // The player's keys on the falling piece, and the copy of the piece's area to the screen.
+#include "app/log.h"
+#include "app/shared.h"
 #include "game/game_logic.h"
+#include "game/play_sounds.h"
+#include "graphics/draw.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
 
-void CGameLogic::HandleKeys() {}
-void CGameLogic::PresentPiece() {}
+namespace {
+
+constexpr uint32_t kRotatePauseMs = 75;
+constexpr uint32_t kMovePauseMs = 50;
+constexpr uint32_t kSoftDropPauseMs = 50;
+constexpr uint32_t kHardDropPauseMs = 100;
+constexpr int32_t kBoxPixels = 4 * kCellSize;         // a piece's 4 x 4 box
+constexpr int32_t kMovedAreaWidth = 5 * kCellSize;    // the box and the column it left
+
+int32_t TurnedCounterClockwise(int32_t rotation) { return rotation == 0 ? 3 : rotation - 1; }
+
+// Erases the piece, moves its box by (dx, dy) and draws it there.
+void MovePiece(CGameLogic& game, int32_t dx, int32_t dy) {
+  game.draw->ErasePiece(game.pieceType, game.pieceRotation, game.pieceX, game.pieceY);
+  game.pieceX += dx;
+  game.pieceY += dy;
+  game.draw->DrawPiece(game.pieceType, game.pieceRotation, game.pieceColour, game.pieceX, game.pieceY);
+}
+
+void Rotate(CGameLogic& game) {
+  const int32_t turned = TurnedCounterClockwise(game.pieceRotation);
+  if (!game.Fits(game.pieceType, turned, game.pieceX, game.pieceY)) return;  // no other placement is tried
+  game.draw->ErasePiece(game.pieceType, game.pieceRotation, game.pieceX, game.pieceY);
+  game.RotateBlockValues();
+  game.pieceRotation = turned;
+  game.draw->DrawPiece(game.pieceType, game.pieceRotation, game.pieceColour, game.pieceX, game.pieceY);
+  game.PresentPiece();
+  game.PlaySample(kRotateSlot, kRate22025, kRotateVolume);
+  Delay(kRotatePauseMs);
+}
+
+// One column left (-1) or right (+1); the copy covers the new box and the column it left.
+void Shift(CGameLogic& game, int32_t direction) {
+  const int32_t dx = direction * kCellSize;
+  if (!game.Fits(game.pieceType, game.pieceRotation, game.pieceX + dx, game.pieceY)) return;
+  MovePiece(game, dx, 0);
+  const int32_t left = direction < 0 ? game.pieceX : game.pieceX - kCellSize;
+  game.draw->PresentFieldRect(left, game.pieceY, kMovedAreaWidth, kBoxPixels);
+  Delay(kMovePauseMs);
+}
+
+// The top of the box earns a point each time it enters a row for the first time.
+void CreditNewRow(CGameLogic& game) {
+  if (game.pieceY / kCellSize <= game.rowsDescended) return;
+  ++game.score;
+  ++game.rowsDescended;
+  game.draw->DrawScore(game.score);
+}
+
+// Never lands the piece: the landing comes with the tick's fall step.
+void SoftDrop(CGameLogic& game) {
+  if (!game.Fits(game.pieceType, game.pieceRotation, game.pieceX, game.pieceY + game.dropStep)) return;
+  MovePiece(game, 0, game.dropStep);
+  game.draw->PresentFieldRect(game.pieceX, game.pieceY - game.dropStep, kBoxPixels, game.dropStep + kBoxPixels);
+  CreditNewRow(game);
+  Delay(kSoftDropPauseMs);
+}
+
+// Down in whole fall steps while the piece fits. A second press in the same tick moves nothing and
+// earns nothing but still sounds and pauses (deliberate).
+void HardDrop(CGameLogic& game) {
+  int32_t y = game.pieceY;
+  // A zero fall step (before the first level change) would never stop going down.
+  while (game.fallStep > 0 && game.Fits(game.pieceType, game.pieceRotation, game.pieceX, y + game.fallStep)) {
+    y += game.fallStep;
+  }
+  game.score += y / kCellSize - game.rowsDescended;
+  game.rowsDescended = y / kCellSize;
+  MovePiece(game, 0, y - game.pieceY);
+  game.PlaySample(kHardDropSlot, kRate22025, kFullVolume);
+  game.draw->PresentFieldRect(0, 0, kPlayfieldWidth, kPlayfieldHeight);
+  game.draw->DrawScore(game.score);
+  Delay(kHardDropPauseMs);
+}
+
+// Only an armed bomb that is neither waiting as the next piece nor falling can be fired, so a held
+// Control fires once.
+void Fire(CGameLogic& game) {
+  if (game.armedWeapon == 0 || game.bombQueued != 0 || game.effectPending != 0) return;
+  LogPrintf("Fired an effect..");
+  game.FireWeapon(game.armedWeapon);
+  PlayEventSound(game, kBombFiredFile);
+}
+
+}  // namespace
+
+// Each key is tested once per call, independently, in this order.
+void CGameLogic::HandleKeys() {
+  if (KeyDown(VK_ESCAPE)) PostQuitMessage(0);  // the loop ends the game at its next tick
+  if (KeyDown(VK_UP)) Rotate(*this);
+  if (KeyDown(VK_LEFT)) Shift(*this, -1);
+  if (KeyDown(VK_RIGHT)) Shift(*this, +1);
+  if (KeyDown(VK_DOWN)) SoftDrop(*this);
+  if (KeyDown(VK_SPACE)) HardDrop(*this);
+  if (KeyDown(VK_CONTROL)) Fire(*this);
+}
+
+// The piece's box and the strip above it that the last fall step uncovered.
+void CGameLogic::PresentPiece() {
+  draw->PresentFieldRect(pieceX, pieceY - fallStep, kBoxPixels, fallStep + kBoxPixels);
+}

@@ -1,5 +1,149 @@
-// One game from the alert to the game-over picture: the tick loop and its ending.
+// One game from the alert to the game-over picture: the samples, the alert, the music, the tick loop
+// and the ending.
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/shared.h"
 #include "game/game_logic.h"
+#include "game/game_sound.h"
+#include "game/play_sounds.h"
+#include "graphics/draw.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/sound_kit.h"
+#include "platform/window.h"
+#include "sound/sound_system.h"
 
-MSG CGameLogic::RunGame() { return MSG{}; }
-void CGameLogic::RunAlert() {}
+namespace {
+
+constexpr const char* kGameMusicFile = "data\\data015.pxd";
+constexpr const char* kMenuMusicFile = "data\\data014.pxd";
+constexpr int kMusicVolume = 25;
+constexpr uint32_t kFadeStepMs = 20;
+
+constexpr int kAlertBlinks = 12;
+constexpr int kVoiceBlink = 2;
+constexpr uint32_t kBlinkMs = 500;
+constexpr uint32_t kGameOverWaitMs = 2500;
+
+struct GameSample {
+  int32_t slot;
+  const char* fileName;
+};
+constexpr GameSample kGameSamples[] = {
+    {kBlastSlot, kBlastFile}, {kRotateSlot, kRotateFile}, {kHardDropSlot, kHardDropFile}, {kRowSlot, kRowFile}};
+
+bool SkipKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_ESCAPE) || KeyDown(VK_RETURN); }
+
+bool Elapsed(uint32_t since, uint32_t milliseconds) { return GetTickCount() - since >= milliseconds; }
+
+bool AlarmPlaying() { return KitSamplePlayStatus(SampleSlots[kAlarmSlot].playing) == 1; }
+
+void StopAlertSounds() {
+  if (!KitStopSample(SampleSlots[kAlarmSlot].playing)) LogPrintf("Error stopping alarm sample");
+  if (!KitStopSample(SampleSlots[kEventSlot].playing)) LogPrintf("Error stopping voice sample");
+}
+
+void FreeAlertSample(int32_t slot) {
+  if (!KitFreeSample(SampleSlots[slot].sample)) LogPrintf("Error releasing alert sample");
+  SampleSlots[slot].sample = 0;
+}
+
+// The results are not looked at: a module that fails leaves the game without music.
+void StartMusic(const char* fileName) {
+  MusicModule = KitLoadModule(fileName);
+  MusicPlayHandle = KitPlayModule(MusicModule, true);
+  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
+}
+
+// Down from 25 to 1, a step every 20 ms, then the module goes.
+void FadeOutGameMusic() {
+  for (int volume = kMusicVolume; volume >= 1; --volume) {
+    KitSetMusicVolume(MusicPlayHandle, volume);
+    Delay(kFadeStepMs);
+  }
+  KitStopModule(MusicPlayHandle);
+  KitFreeModule(MusicModule);
+}
+
+}  // namespace
+
+MSG CGameLogic::RunGame() {
+  if (GlobalSettings.sfx) {
+    bool loaded = true;
+    for (const GameSample& sample : kGameSamples) loaded = LoadSample(sample.slot, sample.fileName) && loaded;
+    if (!loaded) GlobalSettings.sfx = 0;  // for the rest of the run
+  }
+  RunAlert();
+  if (GlobalSettings.music) StartMusic(kGameMusicFile);
+
+  MSG message{};
+  for (;;) {
+    const uint32_t tickStart = GetTickCount();
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) break;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    CheckLevel();
+    PresentPiece();
+    // The controls' own pauses count against the tick.
+    while (!Elapsed(tickStart, static_cast<uint32_t>(tickInterval))) {
+      UpdateActionCam();
+      HandleKeys();
+    }
+    if (FallStep()) continue;
+    if (LandPiece()) {
+      LogPrintf("Game over..:");
+      PostQuitMessage(0);  // taken at the next tick's message check
+    }
+    if (effectPending) RunEffect();
+    // Also on the landing that ended the game.
+    RollBlockValues();
+    NextPiece();
+    draw->DrawNextPiece(nextType);
+  }
+
+  if (GlobalSettings.music) FadeOutGameMusic();
+  PlayEventSound(*this, kGameOverFile);
+  draw->ShowGameOver();
+  const uint32_t shownAt = GetTickCount();
+  while (!Elapsed(shownAt, kGameOverWaitMs) && !SkipKeyDown()) {
+  }
+  // A bomb still armed at the end leaves its video open; it goes here so every game starts without one.
+  draw->ReleaseAviSurface();
+  if (GlobalSettings.music) StartMusic(kMenuMusicFile);
+  return message;  // the quit message is used up: it ends the game, not the program
+}
+
+// The alarm and the voice load whatever the sound setting says; without them the whole alert,
+// pictures included, is skipped.
+void CGameLogic::RunAlert() {
+  if (!LoadSample(kAlarmSlot, kAlarmFile)) return;
+  if (!LoadSample(kEventSlot, kVoiceFile)) return;
+  draw->ShowPcx("theme1a.pcx", 0, 0);
+  draw->LoadPcxToBackBuffer("alert.pcx");
+
+  int frame = 0;
+  for (int blink = 0; blink < kAlertBlinks; ++blink) {
+    const uint32_t blinkStart = GetTickCount();
+    draw->DrawAlertFrame(frame);
+    if (blink == kVoiceBlink) PlaySample(kEventSlot, kVoiceRate, kFullVolume);
+    // A key held through the alert ends every blink at once (deliberate: the frames rush by).
+    while (!Elapsed(blinkStart, kBlinkMs)) {
+      if (!AlarmPlaying()) PlaySample(kAlarmSlot, kAlarmRate, kAlarmVolume);
+      if (SkipKeyDown()) {
+        StopAlertSounds();
+        break;
+      }
+    }
+    frame ^= 1;
+  }
+  while (AlarmPlaying()) {
+  }
+
+  StopAlertSounds();
+  FreeAlertSample(kAlarmSlot);
+  FreeAlertSample(kEventSlot);
+  draw->ShowPcxTrans("frame1.pcx", 0, 0);
+  PlaySample(kBlastSlot, kRate11025, kFullVolume);
+}
