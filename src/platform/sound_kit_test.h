@@ -1,0 +1,54 @@
+// The sound kit's test back end: rendered mix, virtual-clock playback and failure switches.
+// In test mode the kit opens no audio device. Its mix advances in two ways, which add up:
+//  - Render() mixes the next frames on demand and hands them to the test;
+//  - clock-driven (on by default): before every kit operation the mix advances by the virtual time
+//    passed since the previous one (read with testmode::Now(), never advancing the clock), so a
+//    sound ends as virtual time passes even when nobody renders. What that advance mixes is
+//    discarded (music is then not even rendered) unless a capture is running.
+// Everything here is reset when the test back end is installed or removed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace soundkittest {
+
+constexpr int kRenderRate = 44100;  // the test back end's output: interleaved stereo int16
+
+// The kit operations that a switch can make fail (the option setter has one switch per option).
+enum class Op {
+  Startup, WindowOption, PrimaryBufferOption, Init, StartBackgroundPlay, OpenChannels,
+  AllocEffectChannels, LoadModule, PlayModule, SetMusicVolume, StopModule, FreeModule, LoadSample,
+  PlaySample, StopSample, FreeSample, FreeEffectChannels, CloseChannels, StopBackgroundPlay, Close,
+  Count
+};
+// While set, the operation fails at once with the "Refused by test switch" error and changes nothing.
+void SetFailing(Op op, bool failing = true);
+
+// The next `frames` frames of the mix, after catching up with the virtual clock. Empty when the
+// kit is not initialised.
+std::vector<int16_t> Render(size_t frames);
+
+void SetClockDriven(bool on);
+// Keeps what the clock-driven advance mixes, from now on, silence included.
+void StartCapture();
+std::vector<int16_t> TakeCapture();
+
+// Real back end (outside test mode): copies what the audio callback hands to the device.
+void TapDevice(bool on);
+std::vector<int16_t> TakeDeviceTap();
+
+// What the kit holds, for checks.
+struct KitState {
+  bool started = false;
+  bool running = false;      // initialised
+  bool background = false;   // background play on
+  int channels = 0;          // open channels, 0 when closed
+  int effectChannels = 0;    // auto-effect channels, 0 when none
+  size_t samples = 0;        // loaded samples
+  size_t modules = 0;        // loaded modules
+  int outputRate = 0;
+};
+KitState State();
+
+}  // namespace soundkittest
