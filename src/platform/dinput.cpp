@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/dinput_test.h"
+#include "platform/display_window.h"
 #include "platform/pump.h"
 #include "platform/test_mode.h"
 
@@ -33,8 +34,9 @@ State data;
 bool Failing(mousetest::Step step) { return testmode::Active() && data.failing[static_cast<int>(step)]; }
 
 void MoveTo(int windowX, int windowY) {
-  float x = 0, y = 0;
-  pump::WindowToGame(windowX, windowY, &x, &y);
+  int gameX = 0, gameY = 0;
+  DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
+  const float x = static_cast<float>(gameX), y = static_cast<float>(gameY);
   if (data.havePointer) {
     data.dx += x - data.lastX;
     data.dy += y - data.lastY;

@@ -23,7 +23,6 @@ struct State {
   std::vector<TestTickListener> testListeners;
   Hook present = nullptr;
   Hook fullscreenToggle = nullptr;
-  WindowToGameMapping windowToGame = nullptr;
   std::chrono::steady_clock::time_point lastWork{};
 };
 State data;
@@ -126,17 +125,6 @@ void Run() {
 void AddEventListener(EventListener listener) { data.listeners.push_back(listener); }
 void SetPresentHook(Hook hook) { data.present = hook; }
 void SetFullscreenToggleHook(Hook hook) { data.fullscreenToggle = hook; }
-void SetWindowToGameMapping(WindowToGameMapping mapping) { data.windowToGame = mapping; }
-
-void WindowToGame(int windowX, int windowY, float* gameX, float* gameY) {
-  if (data.windowToGame) {
-    data.windowToGame(windowX, windowY, gameX, gameY);
-  } else {
-    *gameX = static_cast<float>(windowX);
-    *gameY = static_cast<float>(windowY);
-  }
-}
-
 void AddTestTickListener(TestTickListener listener) { data.testListeners.push_back(listener); }
 
 bool KeyHeld(int virtualKey) {

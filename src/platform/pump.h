@@ -23,12 +23,6 @@ void SetPresentHook(Hook hook);
 // Alt+Enter and F11 call this (the display switches between window and full screen).
 void SetFullscreenToggleHook(Hook hook);
 
-// Maps a position in the SDL window to game pixels (the display registers it: it knows the scale
-// and the borders). Without a mapping the position is taken as it is.
-using WindowToGameMapping = void (*)(int windowX, int windowY, float* gameX, float* gameY);
-void SetWindowToGameMapping(WindowToGameMapping mapping);
-void WindowToGame(int windowX, int windowY, float* gameX, float* gameY);
-
 // Called on every test-mode pump pass with the current virtual time (mouse scripts, for instance).
 using TestTickListener = void (*)(uint32_t now);
 void AddTestTickListener(TestTickListener listener);
