@@ -1,5 +1,6 @@
-// The graphics object's video operations (placeholders until the video surface lands).
+// The graphics object's one video: creating, releasing, and stepping it on screen or in the camera.
 #include "graphics/draw.h"
+#include "video/avi_surface.h"
 
 int CDraw::CreateAviSurface(const char*, int) { return 0; }
 void CDraw::ReleaseAviSurface() {}
