@@ -1,0 +1,155 @@
+// Runs the whole program in the test back end, driven by a script of log-triggered steps.
+#include "program/program_harness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/entry.h"
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/mouse.h"
+#include "game/game_logic.h"
+#include "graphics/draw.h"
+#include "platform/dinput_test.h"
+#include "platform/display_test.h"
+#include "platform/image_dump.h"
+#include "platform/test_mode.h"
+#include "resources/archive.h"
+#include "sound/sound_system.h"
+#include "support/test_support.h"
+
+namespace programtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kPollMs = 5;
+
+// Follows the log as it grows and fires the steps in turn.
+class StepRunner {
+ public:
+  explicit StepRunner(const std::vector<Step>& steps) : steps_(steps) {}
+
+  void Poll() {
+    ReadNewLines();
+    while (current_ < steps_.size() && !pending_) {
+      const Step& step = steps_[current_];
+      if (!step.logLine.empty() && Count(step.logLine) < step.occurrence) break;
+      pending_ = true;
+      const size_t index = current_;
+      testmode::At(testmode::Now() + step.delayMs, [this, index] {
+        if (steps_[index].action) steps_[index].action();
+        ++current_;
+        pending_ = false;
+      });
+    }
+    testmode::At(testmode::Now() + kPollMs, [this] { Poll(); });
+  }
+
+  size_t Done() const { return current_; }
+
+ private:
+  int Count(const std::string& line) const {
+    int count = 0;
+    for (const std::string& l : lines_) count += l == line;
+    return count;
+  }
+
+  void ReadNewLines() {
+    std::ifstream in("data/vexlin.log", std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = 0;
+    for (size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines_.push_back(chunk.substr(start, end - start));
+    }
+    offset_ += start;
+  }
+
+  const std::vector<Step>& steps_;
+  std::vector<std::string> lines_;
+  size_t offset_ = 0;
+  size_t current_ = 0;
+  bool pending_ = false;
+};
+
+void CopyGameDirectory(const Run& run) {
+  const fs::path game = OMBRIX_GAME_DIR;
+  fs::copy(game / "data", "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::remove("data/vexlin.log");
+  if (run.plainFiles) {
+    const std::string command = std::string(OMBRIX_TOOLS_DIR) + "/jftool extract data/vexlin.jf -C . > /dev/null";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("jftool extract failed");
+    fs::remove("data/vexlin.jf");
+    for (const std::string& name : run.remove) fs::remove(name);
+  }
+  if (!run.settings.empty()) testsupport::WriteFile("vexlin.cfg", run.settings);
+}
+
+void ResetProgramState() {
+  ResetAppGlobals();
+  ResetSoundGlobals();
+  ResetMouseGlobals();
+  JfResetArchive();
+}
+
+// A start-up failure leaves its objects behind, as the program does; the test cleans up.
+void ReleaseLeftovers() {
+  delete DrawObject;
+  DrawObject = nullptr;
+  delete GameLogic;
+  GameLogic = nullptr;
+  delete Log;
+  Log = nullptr;
+}
+
+}  // namespace
+
+fs::path ArtefactsDir() {
+  fs::path dir = fs::path(OMBRIX_GAME_DIR).parent_path() / "test-artefacts";
+  fs::create_directories(dir);
+  return dir;
+}
+
+Outcome RunProgram(const Run& run) {
+  testsupport::ScratchDir scratch;
+  CopyGameDirectory(run);
+  testmode::Scope scope({.clockStart = 100000, .clockStep = 1});
+  ResetProgramState();
+  if (run.beforeStart) run.beforeStart();
+  StepRunner runner(run.steps);
+  testmode::At(0, [&runner] { runner.Poll(); });
+
+  Outcome outcome;
+  outcome.result = OmbrixMain(nullptr);
+  outcome.stepsDone = runner.Done();
+  outcome.messageBoxes = testmode::MessageBoxes();
+  ReleaseLeftovers();
+  ResetProgramState();
+  outcome.log = testsupport::ReadLines("data/vexlin.log");
+  return outcome;
+}
+
+std::function<void()> Tap(int virtualKey, uint32_t holdMs) {
+  return [virtualKey, holdMs] { testmode::TapKey(virtualKey, testmode::Now(), holdMs); };
+}
+
+std::function<void()> TurnWheel() {
+  return [] { mousetest::SetMouseScript({{testmode::Now(), 0, 0, 1}, {testmode::Now() + 1, 0, 0, 0}}); };
+}
+
+std::function<void()> Dump(const std::string& name) {
+  return [name] { imagedump::DumpPng(displaytest::Primary(), (ArtefactsDir() / (name + ".png")).string()); };
+}
+
+std::string Settings(const std::vector<std::string>& lines) {
+  std::ostringstream text;
+  text << "logging 1\nsfx 1\nmusic 1\nlevel 1\nstyle 0\nblitter 0\nxres 640\nyres 480\n";
+  for (const std::string& line : lines) text << line << "\n";
+  text << "end\n";
+  return text.str();
+}
+
+}  // namespace programtest

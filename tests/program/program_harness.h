@@ -1,0 +1,49 @@
+// Runs the whole program in the test back end: a scratch game directory, settings, a script of
+// steps that wait for log lines and then press keys, turn the wheel or dump the screen.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+// One step: wait until `logLine` has appeared `occurrence` times in the log (an empty line waits for
+// nothing), then `delayMs` later run `action`. The next step starts waiting after that.
+struct Step {
+  std::string logLine;
+  int occurrence = 1;
+  uint32_t delayMs = 0;
+  std::function<void()> action;
+};
+
+struct Run {
+  std::string settings;              // contents of vexlin.cfg; empty: no settings file
+  bool plainFiles = false;           // unpack the archive into plain files and drop it
+  std::vector<std::string> remove;   // game files to delete after unpacking (with plainFiles)
+  std::function<void()> beforeStart; // extra test switches
+  std::vector<Step> steps;
+};
+
+struct Outcome {
+  int result = -1;
+  std::vector<std::string> log;
+  std::vector<std::string> messageBoxes;
+  size_t stepsDone = 0;
+};
+
+// Builds the game directory in a scratch folder, runs OmbrixMain there and cleans up after it.
+Outcome RunProgram(const Run& run);
+
+// Actions for steps.
+std::function<void()> Tap(int virtualKey, uint32_t holdMs = 30);
+std::function<void()> TurnWheel();
+std::function<void()> Dump(const std::string& name);  // the primary surface as <artefacts>/<name>.png
+
+// Where dumps go.
+std::filesystem::path ArtefactsDir();
+// The shipped settings with some keys replaced ("key value" lines, before "end").
+std::string Settings(const std::vector<std::string>& lines);
+
+}  // namespace programtest
