@@ -1,9 +1,45 @@
 // The six game sample slots and the game's load and play of a slot.
 #include "game/game_sound.h"
 
+#include "app/globals.h"
+#include "app/log.h"
 #include "game/game_logic.h"
+#include "sound/sound_helpers.h"
 
 SampleSlot SampleSlots[kSampleSlots];
 
-bool CGameLogic::LoadSample(int32_t, const char*) { return false; }
-void CGameLogic::PlaySample(int32_t, int32_t, int32_t) {}
+namespace {
+
+constexpr int kGamePriority = 100;  // below the menu's sounds
+constexpr int kMiddle = 0;
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSampleSlots; }
+
+}  // namespace
+
+bool CGameLogic::LoadSample(int32_t slot, const char* fileName) {
+  if (!ValidSlot(slot)) return false;
+  // A new load replaces the slot's sample: the old one is stopped and freed first, so nothing leaks.
+  ReleaseSampleSlot(slot);
+  SampleSlot& target = SampleSlots[slot];
+  target.sample = KitLoadWaveSample(fileName, false);
+  if (target.sample == 0) {
+    LogPrintf("Error loading sound sound : %s", fileName);
+    LogKitError();
+    return false;
+  }
+  LogPrintf("Loaded sound : %s", fileName);
+  return true;
+}
+
+void CGameLogic::PlaySample(int32_t slot, int32_t rate, int32_t volume) {
+  if (GlobalSettings.sfx == 0 || !ValidSlot(slot)) return;
+  LogPrintf("Playing sample nr %i", slot);
+  SampleSlot& target = SampleSlots[slot];
+  target.playing = KitPlaySample(target.sample, kKitAnyEffectChannel, kGamePriority, static_cast<uint32_t>(rate),
+                                 volume, kMiddle);
+  if (target.playing == 0) {
+    LogPrintf("Error playing sound %i..", slot);
+    LogKitError();
+  }
+}

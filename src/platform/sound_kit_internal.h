@@ -73,6 +73,7 @@ void TapCallback(const int16_t* frames, size_t count);  // test hook, from the c
 bool Refused(soundkittest::Op op);        // test mode and that switch set
 void BeforeOperation();                   // test mode: catches up with the virtual clock
 void PrimeClock();                        // background play starts: the clock counts from now
+void NotePlayingPoll();                   // a status query found its sound still playing
 void ResetTestBackEnd();
 
 // Removes the mixer's finished playings and forgets their handles.

@@ -111,7 +111,9 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
 int KitSamplePlayStatus(KitPlayHandle playing) {
   if (!Ready(Op::Count)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
-  return WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing); }) ? 1 : 0;
+  if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing); })) return 0;
+  NotePlayingPoll();
+  return 1;
 }
 
 bool KitStopSample(KitPlayHandle playing) {

@@ -16,6 +16,8 @@ constexpr size_t kChunkFrames = 4096;
 // A clock jump longer than this is not mixed beyond it (no sound of the game lasts that long).
 constexpr uint64_t kMaxCatchUpFrames = 600ull * soundkittest::kRenderRate;
 
+constexpr uint32_t kPollStepMs = 1;
+
 struct TestBackEnd {
   bool failing[static_cast<int>(soundkittest::Op::Count)] = {};
   bool clockDriven = true;
@@ -81,6 +83,14 @@ void BeforeOperation() {
   const uint64_t frames = data.carry / 1000;
   data.carry %= 1000;
   if (data.clockDriven && frames > 0) AdvanceMix(frames);
+}
+
+// deliberate: a loop that polls the status alone would never see virtual time pass, so a poll
+// that finds the sound playing with no time passed since the previous operation lets 1 ms pass,
+// as a real poll takes time. Loops that read the tick count between polls see no difference.
+void NotePlayingPoll() {
+  if (!testmode::Active() || !data.clockDriven || !data.primed || !Kit().background) return;
+  if (testmode::Now() == data.lastNow) testmode::AdvanceClock(kPollStepMs);
 }
 
 void ResetTestBackEnd() {

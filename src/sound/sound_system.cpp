@@ -1,11 +1,133 @@
-// Sound start-up and shutdown and the shared music handles.
+// Sound start-up and shutdown: the chain that brings the kit up with its fallbacks to no sound,
+// the menu music, the effect channels, the ordered take-down, and the shared music handles.
 #include "sound/sound_system.h"
+
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/shared.h"
+#include "game/game_sound.h"
+#include "sound/sound_helpers.h"
 
 KitModule MusicModule = 0;
 KitPlayHandle MusicPlayHandle = 0;
 
-void SoundStartUp() {}
-void SoundStartMenuMusic() {}
-void SoundAllocateEffects() {}
-void SoundShutDown() {}
-void ResetSoundGlobals() {}
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kEffectChannels = 6;
+constexpr int kMusicVolume = 25;
+constexpr uint32_t kShutdownPauseMs = 500;
+constexpr uint32_t kDefaultPollingRate = 0;
+constexpr uintptr_t kPrimaryBufferMode = 1;
+constexpr const char* kMenuMusic = "data\\data014.pxd";
+
+// Whether the kit's init succeeded: the last three shutdown steps follow it, not the switches.
+bool kitInitialised = false;
+
+bool SoundOn() { return GlobalSettings.sfx != 0 || GlobalSettings.music != 0; }
+
+// After a failed start-up step's line: the kit's reason, and no sound for the rest of the run.
+void GoSilent() {
+  LogKitError();
+  GlobalSettings.sfx = 0;
+  GlobalSettings.music = 0;
+}
+
+void SwitchToNoSound(const char* errorLine) {
+  LogPrintf("%s", errorLine);
+  GoSilent();
+}
+
+// The shutdown steps that follow the recorded init result.
+struct TakeDownStep {
+  bool (*run)();
+  const char* done;
+  const char* failed;
+};
+constexpr TakeDownStep kTakeDownSteps[] = {
+    {KitCloseChannels, "All channels closed..", "Error closing sound channels..."},
+    {KitStopBackgroundPlay, "Background playing stopped..", "Error stopping background play..."},
+    {KitClose, "Midas system succesfully shut down..", "Error closing down MIDAS system..."},
+};
+
+void Report(bool ok, const char* done, const char* failed) {
+  if (ok) {
+    LogPrintf("%s", done);
+    return;
+  }
+  LogPrintf("%s", failed);
+  LogKitError();
+}
+
+}  // namespace
+
+void SoundStartUp() {
+  LogPrintf("***** BRINGING UP SOUND SYSTEM *****");
+  if (SoundOn() && !KitStartup()) SwitchToNoSound("Error initalizing midas sound system - switching to no-sound");
+  if (SoundOn()) {
+    LogPrintf("Going for direct-sound...");
+    if (!KitSetOption(KitOption::OutputWindow, reinterpret_cast<uintptr_t>(MainWindow)))
+      SwitchToNoSound("Error initalizing dsound system - switching to no-sound");
+  }
+  if (SoundOn() && !KitSetOption(KitOption::PrimaryBufferMode, kPrimaryBufferMode))
+    SwitchToNoSound("Error setting dsound primary buffer mode - switching to no-sound");
+  if (SoundOn()) {
+    kitInitialised = KitInit();
+    if (!kitInitialised) SwitchToNoSound("Error initalizing sound system - switching to no-sound");
+  }
+  if (SoundOn()) KitStartBackgroundPlay(kDefaultPollingRate);  // the result is not looked at
+  if (SoundOn()) {
+    LogPrintf("Opening %i channels for sound", kChannels);
+    if (!KitOpenChannels(kChannels)) {
+      LogPrintf("Error opening %i sound device channels", kChannels);
+      GoSilent();
+    }
+  }
+}
+
+// The three results are not looked at: a module that did not load leaves the menu silent, and
+// the later volume, stop and free calls on its handles fail harmlessly.
+void SoundStartMenuMusic() {
+  if (GlobalSettings.music == 0) return;
+  MusicModule = KitLoadModule(kMenuMusic);
+  MusicPlayHandle = KitPlayModule(MusicModule, true);
+  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
+}
+
+void SoundAllocateEffects() {
+  if (GlobalSettings.sfx != 0) {
+    if (KitAllocAutoEffectChannels(kEffectChannels)) {
+      LogPrintf("Sucessfully allocated %i channels for soundeffects", kEffectChannels);
+    } else {
+      LogPrintf("Error initializing %i channels for sound effects!!", kEffectChannels);
+      LogKitError();
+      GlobalSettings.sfx = 0;
+    }
+  }
+  LoadMenuSamples();
+}
+
+void SoundShutDown() {
+  LogPrintf("Cleaning up Sound engine...");
+  if (GlobalSettings.music != 0) {
+    LogPrintf("Shutting down music...");
+    FadeOutMusic();
+  }
+  Delay(kShutdownPauseMs);
+  if (GlobalSettings.sfx != 0) {
+    LogPrintf("Shutting down menu samples...");
+    FreeMenuSamples();
+    Report(KitFreeAutoEffectChannels(), "Channels for auto-effects released...",
+           "Error releasing channels allocated for auto effects...");
+  }
+  if (!kitInitialised) return;
+  for (const TakeDownStep& step : kTakeDownSteps) Report(step.run(), step.done, step.failed);
+  kitInitialised = false;
+}
+
+void ResetSoundGlobals() {
+  MusicModule = 0;
+  MusicPlayHandle = 0;
+  kitInitialised = false;
+  for (SampleSlot& slot : SampleSlots) slot = SampleSlot{};
+}
