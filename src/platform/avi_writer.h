@@ -13,8 +13,9 @@ enum class AviCodec {
 
 // Writes `path` (a host path, written as given) holding one video stream of `frames`, each
 // width x height pixels as top-down rows of blue, green, red bytes (width * 3 bytes a row, no
-// padding), at `framesPerSecond` (stream scale 1, rate framesPerSecond). Every frame is a key frame
-// except where the codec itself chooses otherwise. The same frames give the same bytes every time.
+// padding), at `framesPerSecond` (stream scale 1, rate framesPerSecond). Microsoft Video 1 and
+// Cinepak need a width and height that are multiples of 4; they store key frames at the encoder's
+// own interval, the first frame always one. The same frames give the same bytes every time.
 // Returns false (and a reason in *error when given) for bad arguments, a codec FFmpeg lacks or a
 // file that cannot be written; a partial file is removed.
 bool WriteAviFile(const std::string& path, AviCodec codec, int width, int height, int framesPerSecond,
