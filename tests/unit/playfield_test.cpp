@@ -46,7 +46,7 @@ TEST_F(PlayfieldTest, InitLeavesOnlyWallsAndFloor) {
 }
 
 TEST(PieceTable, EachRotationIsTheNextTurnedCounterClockwise) {
-  for (int piece = 0; piece < kPieceCount; ++piece) {
+  for (int piece = 0; piece < kBombPiece; ++piece) {
     for (int q = 0; q < 4; ++q) {
       const int lower = (q + 3) % 4;
       for (int x = 0; x < 4; ++x) {
@@ -71,6 +71,10 @@ TEST(PieceTable, SevenShapesOfFourBlocksAndTheOneBlockBomb) {
       for (int column = 0; column < 4; ++column) drawn += PieceBlock(piece, 0, column, row) ? 'X' : '.';
     }
     EXPECT_EQ(drawn, rotationZero[piece]) << "piece " << piece;
+  }
+  // The bomb piece does not turn: its one block stays at box column 1, row 1.
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    for (int at = 0; at < 16; ++at) EXPECT_EQ(PieceBlock(kBombPiece, rotation, at % 4, at / 4), at == 5);
   }
 }
 
@@ -176,7 +180,7 @@ TEST_F(PlayfieldTest, BombValuesMarkOnlyBlocks) {
 }
 
 TEST_F(PlayfieldTest, TurnedValuesStayWithTheirBlocks) {
-  for (int piece = 0; piece < kPieceCount; ++piece) {
+  for (int piece = 0; piece < kBombPiece; ++piece) {
     for (int q = 0; q < 4; ++q) {
       for (int at = 0; at < 16; ++at) BlockValues[at] = static_cast<uint8_t>(at + 10);
       std::array<uint8_t, 16> before;
