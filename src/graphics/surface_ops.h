@@ -1,0 +1,28 @@
+// Steps the graphics object's operations share: decoding an image into one of its surfaces and
+// copying between two of them through the blit function.
+#pragma once
+#include <cstdint>
+
+#include "graphics/draw.h"
+
+namespace surfaceops {
+
+// Locks the surface, decodes the file into it with its top-left corner at (x, y) and unlocks it.
+// 0 when the lock or the decoding failed (each has logged its own line).
+int DecodeInto(CDraw& draw, SurfaceId id, const char* fileName, int x, int y);
+
+// Copies through the object's blit function; a null pointer logs its line and copies nothing.
+// Null rectangles stand for whole surfaces.
+void Copy(CDraw& draw, SurfaceId from, SurfaceId to, RECT* fromRect, RECT* toRect, int transparent = 0,
+          int keyX = 0, int keyY = 0);
+
+// Lays overlay frame 0..9 of the static surface over the action camera window of the back buffer,
+// transparent with the static surface's top-left pixel as key. Nothing is presented.
+void CopyCamOverlay(CDraw& draw, int frame);
+
+// A file name as the log shows it; a level that never named the file gives null.
+inline const char* Shown(const char* fileName) { return fileName != nullptr ? fileName : "(null)"; }
+
+inline RECT RectAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+
+}  // namespace surfaceops
