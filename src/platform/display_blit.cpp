@@ -85,19 +85,25 @@ void CopyKeyedRows(const PixelArea& dst, const PixelArea& src, int bytesPerPixel
 void Stretch(const PixelArea& dst, const PixelArea& src, int bytesPerPixel, bool keyed, uint32_t key) {
   key &= PixelMask(bytesPerPixel);
   const std::vector<int>& columns = StretchColumns(dst.width, src.width, bytesPerPixel);
-  const size_t size = static_cast<size_t>(bytesPerPixel);
+  const size_t rowBytes = static_cast<size_t>(dst.width) * static_cast<size_t>(bytesPerPixel);
+  int previousRow = -1;
   for (int y = 0; y < dst.height; ++y) {
     uint8_t* d = dst.first + static_cast<std::ptrdiff_t>(y) * dst.pitch;
-    const uint8_t* s = src.first + static_cast<std::ptrdiff_t>(StretchRow(y, dst.height, src.height)) * src.pitch;
-    for (int x = 0; x < dst.width; ++x) {
-      const uint8_t* pixel = s + columns[static_cast<size_t>(x)];
-      if (!keyed) {
-        std::memcpy(d + x * bytesPerPixel, pixel, size);
-      } else if (bytesPerPixel == 4) {
-        KeyedPixel32(d + 4 * x, pixel, key);
-      } else {
-        KeyedPixel24(d + 3 * x, pixel, key);
-      }
+    const int row = StretchRow(y, dst.height, src.height);
+    if (!keyed && row == previousRow) {  // a repeated source row: the row above is already it
+      std::memcpy(d, d - dst.pitch, rowBytes);
+      continue;
+    }
+    previousRow = row;
+    const uint8_t* s = src.first + static_cast<std::ptrdiff_t>(row) * src.pitch;
+    if (keyed && bytesPerPixel == 4) {
+      for (int x = 0; x < dst.width; ++x) KeyedPixel32(d + 4 * x, s + columns[static_cast<size_t>(x)], key);
+    } else if (keyed) {
+      for (int x = 0; x < dst.width; ++x) KeyedPixel24(d + 3 * x, s + columns[static_cast<size_t>(x)], key);
+    } else if (bytesPerPixel == 4) {
+      for (int x = 0; x < dst.width; ++x) std::memcpy(d + 4 * x, s + columns[static_cast<size_t>(x)], 4);
+    } else {
+      for (int x = 0; x < dst.width; ++x) std::memcpy(d + 3 * x, s + columns[static_cast<size_t>(x)], 3);
     }
   }
 }
