@@ -73,9 +73,18 @@ bool InGrid(int32_t column, int32_t row) { return column >= 0 && column < kGridC
 
 // Grid column of a box whose left edge lies at pixel x of the playfield.
 int32_t ColumnOfX(int32_t x) { return x / kCellSize + kFirstFieldColumn; }
+
+// The level tables hold levels 1 to 10: the level before the first tick is kept within 0 to 9, so a
+// starting level from the settings outside the tables still plays (and scores) a level of them.
+int32_t LevelBeforeFirstTick(int32_t startLevelMinusOne) {
+  if (startLevelMinusOne < 0) return 0;
+  return startLevelMinusOne > 9 ? 9 : startLevelMinusOne;
+}
+
 }  // namespace
 
-CGameLogic::CGameLogic(int32_t startLevelMinusOne, CDraw* drawObject) : draw(drawObject), level(startLevelMinusOne) {
+CGameLogic::CGameLogic(int32_t startLevelMinusOne, CDraw* drawObject)
+    : draw(drawObject), level(LevelBeforeFirstTick(startLevelMinusOne)) {
   DealNextPiece();
 }
 

@@ -28,7 +28,9 @@ TEST_P(AwardTest, OneLandingScoresTheAwardOfItsLastRowTimesTheLevel) {
   EXPECT_TRUE(Filled(5, 20)) << "the marker moves down onto the floor";
   EXPECT_EQ(Grid.colour[GridIndex(5, 20)], 3);
   EXPECT_EQ(FilledInRow(20), 1);
-  EXPECT_EQ(FilledInRow(20 - c.rows), 0);
+  if (c.rows > 0) {
+    EXPECT_EQ(FilledInRow(20 - c.rows), 0) << "the marker's old row is empty";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AwardTest,
