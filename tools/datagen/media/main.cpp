@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "media/music.h"
 #include "media/sounds.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   std::string error;
-  if (!media::WriteSounds(dir, &error)) {
+  if (!media::WriteSounds(dir, &error) || !media::WriteMusic(dir, &error)) {
     std::fprintf(stderr, "datagen_media: %s\n", error.c_str());
     return 1;
   }

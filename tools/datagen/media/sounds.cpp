@@ -248,8 +248,8 @@ const SoundDesign* SoundDesigns(int* count) {
 }
 
 void FinishSample(synth::Buffer& samples, int rate) {
-  synth::Normalise(samples, kSamplePeak);
   synth::FadeEdges(samples, rate, kEdgeFade, kEdgeFade);
+  synth::Normalise(samples, kSamplePeak);
 }
 
 bool WriteSounds(const std::string& dir, std::string* error) {
