@@ -1,0 +1,505 @@
+// The sound kit in the test back end: rates, volumes, panning, status, handles, stealing by
+// priority, the kit's life cycle, bad files, modules, the virtual clock and the failure switches.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/mixer.h"
+
+#include "sound_fixture.h"
+
+using namespace soundfixture;
+
+namespace {
+
+constexpr int kTone = 16000;
+
+// Tests that count frames exactly render by hand only.
+class RenderedKitTest : public SoundKitTest {
+ protected:
+  void SetUp() override {
+    BringUp();
+    soundkittest::SetClockDriven(false);
+  }
+  KitPlayHandle Play(KitSample sample, uint32_t rate = 44100, int volume = 64, int panning = 0,
+                     int priority = 100) {
+    return KitPlaySample(sample, kKitAnyEffectChannel, priority, rate, volume, panning);
+  }
+};
+
+struct RateCase {
+  uint32_t rate;
+  size_t expectedFrames;  // at the 44100 Hz output, for a 1000-frame sample
+};
+class SampleRateTest : public RenderedKitTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(SampleRateTest, SampleLastsItsLengthAtTheRateItIsPlayedAt) {
+  const KitSample sample = LoadWave(ConstantWave(1000));
+  ASSERT_NE(sample, 0u);
+  const KitPlayHandle playing = Play(sample, GetParam().rate);
+  ASSERT_NE(playing, 0u);
+  const std::vector<int16_t> mix = soundkittest::Render(10000);
+  const size_t heard = AudibleFrames(mix);
+  EXPECT_GE(heard + 1, GetParam().expectedFrames);
+  EXPECT_LE(heard, GetParam().expectedFrames + 1);
+  EXPECT_EQ(Peak(mix, 0, heard), kTone);
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SampleRateTest,
+                         ::testing::Values(RateCase{11025, 4000}, RateCase{22050, 2000}, RateCase{44100, 1000},
+                                           RateCase{88200, 500}, RateCase{11000, 4009}));
+
+TEST_F(RenderedKitTest, HalfRateInterpolatesBetweenTheFilesSamples) {
+  const KitSample sample = LoadWave(WaveBytes({0, 1000, 2000, 3000, 4000}));
+  Play(sample, 22050);
+  const std::vector<int16_t> mix = soundkittest::Render(8);
+  const std::vector<int16_t> expectedLeft = {0, 500, 1000, 1500, 2000, 2500, 3000, 3500};
+  for (size_t frame = 0; frame < expectedLeft.size(); ++frame) {
+    EXPECT_EQ(mix[2 * frame], expectedLeft[frame]) << "frame " << frame;
+    EXPECT_EQ(mix[2 * frame + 1], expectedLeft[frame]) << "frame " << frame;
+  }
+}
+
+struct FormatCase {
+  const char* name;
+  std::vector<int> stored;
+  int channels;
+  int bits;
+  std::vector<int16_t> expected;  // interleaved stereo output at the file's own rate
+};
+class WaveFormatTest : public RenderedKitTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(WaveFormatTest, PlaysTheFilesOwnSamples) {
+  const FormatCase& format = GetParam();
+  const KitSample sample = LoadWave(WaveBytes(format.stored, format.channels, format.bits, 44100));
+  ASSERT_NE(sample, 0u) << LastError();
+  Play(sample);
+  const std::vector<int16_t> mix = soundkittest::Render(Frames(format.expected) + 2);
+  for (size_t i = 0; i < format.expected.size(); ++i) EXPECT_EQ(mix[i], format.expected[i]) << "value " << i;
+  EXPECT_EQ(AudibleFrames(mix), Frames(format.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WaveFormatTest,
+    ::testing::Values(FormatCase{"mono16", {1234, -32768 & 0xFFFF, 32767}, 1, 16, {1234, 1234, -32768, -32768, 32767, 32767}},
+                      FormatCase{"stereo16", {100, (-200) & 0xFFFF, 300, 400}, 2, 16, {100, -200, 300, 400}},
+                      FormatCase{"mono8", {200, 0, 255}, 1, 8, {18432, 18432, -32768, -32768, 32512, 32512}},
+                      FormatCase{"stereo8", {129, 127}, 2, 8, {256, -256}}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+  const char* name;
+  int volume;
+  int panning;
+  int left;
+  int right;
+};
+class LevelTest : public RenderedKitTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelTest, VolumeAndPanningScaleTheSample) {
+  const KitSample sample = LoadWave(ConstantWave(100, 6400));
+  Play(sample, 44100, GetParam().volume, GetParam().panning);
+  const std::vector<int16_t> mix = soundkittest::Render(100);
+  EXPECT_EQ(mix[100], GetParam().left);
+  EXPECT_EQ(mix[101], GetParam().right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTest,
+                         ::testing::Values(LevelCase{"silent", 0, 0, 0, 0}, LevelCase{"half", 32, 0, 3200, 3200},
+                                           LevelCase{"full", 64, 0, 6400, 6400},
+                                           LevelCase{"left", 64, -64, 6400, 0},
+                                           LevelCase{"right", 64, 64, 0, 6400},
+                                           LevelCase{"leftish", 64, -32, 6400, 3200}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderedKitTest, StatusIsOneOnlyUntilTheSoundHasBeenRenderedPastItsEnd) {
+  const KitPlayHandle playing = Play(LoadWave(ConstantWave(1000)));
+  EXPECT_EQ(KitSamplePlayStatus(playing), 1);
+  soundkittest::Render(999);
+  EXPECT_EQ(KitSamplePlayStatus(playing), 1);
+  soundkittest::Render(1);
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+  EXPECT_FALSE(KitStopSample(playing));
+  EXPECT_EQ(LastError(), "Invalid handle");
+}
+
+TEST_F(RenderedKitTest, StopGlidesToSilenceAndEndsThePlaying) {
+  const KitPlayHandle playing = Play(LoadWave(ConstantWave(44100)));
+  soundkittest::Render(100);
+  ASSERT_TRUE(KitStopSample(playing));
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+  const std::vector<int16_t> mix = soundkittest::Render(1000);
+  EXPECT_GT(mix[0], 0) << "a stop must not cut the sound at once";
+  EXPECT_LT(mix[0], kTone);
+  EXPECT_EQ(Peak(mix, 44100 * kMixerRampMs / 1000 + 1), 0);
+  EXPECT_FALSE(KitStopSample(playing)) << "a second stop";
+}
+
+TEST_F(RenderedKitTest, HandlesAreNeverReusedAndStaleOnesHarmNothing) {
+  const std::vector<uint8_t> wave = ConstantWave(1000);
+  const KitSample first = LoadWave(wave);
+  const KitPlayHandle playing = Play(first);
+  ASSERT_TRUE(KitFreeSample(first));
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0) << "freeing a sample stops its playings";
+  const KitSample second = LoadWave(wave);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(KitFreeSample(first));
+  EXPECT_EQ(Play(first), 0u);
+  EXPECT_EQ(LastError(), "Invalid handle");
+  const KitPlayHandle again = Play(second);
+  EXPECT_NE(again, playing);
+  EXPECT_EQ(KitSamplePlayStatus(again), 1) << "the stale free harmed the new sample";
+  EXPECT_FALSE(KitStopSample(0));
+  EXPECT_FALSE(KitStopSample(second)) << "a sample handle is not a play handle";
+  EXPECT_FALSE(KitStopModule(again)) << "a sample's playing is not a module's";
+  EXPECT_EQ(KitSamplePlayStatus(123456), 0);
+}
+
+struct StealCase {
+  const char* name;
+  std::vector<int> playing;  // priorities of the sounds on the three channels, oldest first
+  int priority;
+  bool admitted;
+  int victim;                // index of the sound that stops, -1: none
+};
+// Three effect channels, rendered by hand.
+class FewChannelsTest : public RenderedKitTest {
+ protected:
+  void SetUp() override {
+    BringUp(3);
+    soundkittest::SetClockDriven(false);
+  }
+};
+class StealTest : public FewChannelsTest, public ::testing::WithParamInterface<StealCase> {};
+
+TEST_P(StealTest, FullChannelsGiveWayToTheOldestOfTheLowestPriority) {
+  const KitSample sample = LoadWave(ConstantWave(10000));
+  std::vector<KitPlayHandle> playings;
+  for (int priority : GetParam().playing) playings.push_back(Play(sample, 44100, 64, 0, priority));
+  const KitPlayHandle newcomer = Play(sample, 44100, 64, 0, GetParam().priority);
+  EXPECT_EQ(newcomer != 0, GetParam().admitted);
+  if (newcomer == 0) {
+    EXPECT_EQ(LastError(), "No free channel");
+  }
+  for (size_t i = 0; i < playings.size(); ++i)
+    EXPECT_EQ(KitSamplePlayStatus(playings[i]), static_cast<int>(i) == GetParam().victim ? 0 : 1) << "sound " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Priorities, StealTest,
+                         ::testing::Values(StealCase{"equalTakesOldest", {100, 100, 100}, 100, true, 0},
+                                           StealCase{"oldestOfTheLowest", {150, 100, 100}, 100, true, 1},
+                                           StealCase{"lowestGoes", {150, 150, 100}, 150, true, 2},
+                                           StealCase{"higherTakesLowest", {100, 150, 150}, 150, true, 0},
+                                           StealCase{"lowerFails", {150, 150, 150}, 100, false, -1},
+                                           StealCase{"freeChannelFirst", {150, 150}, 100, true, -1}),
+                         [](const ::testing::TestParamInfo<StealCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FewChannelsTest, StolenSoundFadesInsteadOfClicking) {
+  const KitSample sample = LoadWave(ConstantWave(10000, 10000));
+  Play(sample);
+  Play(sample, 44100, 0);
+  Play(sample, 44100, 0);
+  soundkittest::Render(10);
+  const KitSample silence = LoadWave(ConstantWave(10000, 0), "data\\silence.wav");
+  ASSERT_NE(Play(silence), 0u);
+  const std::vector<int16_t> mix = soundkittest::Render(1000);
+  EXPECT_GT(mix[0], 9000) << "the stolen sound (the oldest) still sounds for a moment";
+  EXPECT_LT(mix[0], 10000) << "and is fading";
+  EXPECT_EQ(Peak(mix, 44100 * kMixerRampMs / 1000 + 1), 0) << "then it is gone";
+}
+
+// Every operation, as the kit's users call it, with the handles a running kit gave.
+struct Operation {
+  const char* name;
+  std::function<bool()> call;
+};
+std::vector<Operation> EveryOperation(KitSample sample, KitModule module, KitPlayHandle playing, KitPlayHandle music) {
+  return {
+      {"set window option", [] { return KitSetOption(KitOption::OutputWindow, 0); }},
+      {"init", [] { return KitInit(); }},
+      {"start background play", [] { return KitStartBackgroundPlay(0); }},
+      {"open channels", [] { return KitOpenChannels(32); }},
+      {"allocate effect channels", [] { return KitAllocAutoEffectChannels(6); }},
+      {"load module", [] { return KitLoadModule("data\\music.mod") != 0; }},
+      {"play module", [=] { return KitPlayModule(module, true) != 0; }},
+      {"set music volume", [=] { return KitSetMusicVolume(music, 10); }},
+      {"stop module", [=] { return KitStopModule(music); }},
+      {"free module", [=] { return KitFreeModule(module); }},
+      {"load sample", [] { return KitLoadWaveSample("data\\sample.wav", false) != 0; }},
+      {"play sample", [=] { return KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0) != 0; }},
+      {"sample status", [=] { return KitSamplePlayStatus(playing) != 0; }},
+      {"stop sample", [=] { return KitStopSample(playing); }},
+      {"free sample", [=] { return KitFreeSample(sample); }},
+      {"free effect channels", [] { return KitFreeAutoEffectChannels(); }},
+      {"close channels", [] { return KitCloseChannels(); }},
+      {"stop background play", [] { return KitStopBackgroundPlay(); }},
+      {"close", [] { return KitClose(); }},
+  };
+}
+
+TEST_F(SoundKitTest, BeforeStartUpAndAfterCloseEveryOperationFails) {
+  Write("data\\sample.wav", ConstantWave(100000));
+  Write("data\\music.mod", ModBytes());
+  for (int run = 0; run < 2; ++run) {
+    for (const Operation& operation : EveryOperation(1, 2, 3, 4)) {
+      EXPECT_FALSE(operation.call()) << operation.name << " in run " << run;
+      EXPECT_EQ(LastError(), "Sound kit not running") << operation.name << " in run " << run;
+    }
+    // Bring the kit up with real handles, close it, and try the same handles again.
+    BringUp();
+    const KitSample sample = KitLoadWaveSample("data\\sample.wav", false);
+    const KitModule module = KitLoadModule("data\\music.mod");
+    const KitPlayHandle playing = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0);
+    const KitPlayHandle music = KitPlayModule(module, true);
+    ASSERT_TRUE(sample != 0 && module != 0 && playing != 0 && music != 0) << LastError();
+    ASSERT_TRUE(KitClose());
+    EXPECT_TRUE(soundkittest::Render(10).empty());
+    for (const Operation& operation : EveryOperation(sample, module, playing, music)) {
+      EXPECT_FALSE(operation.call()) << operation.name << " after close";
+      EXPECT_EQ(LastError(), "Sound kit not running") << operation.name << " after close";
+    }
+  }
+}
+
+TEST_F(SoundKitTest, LifeCycleStepsOutOfOrderFail) {
+  EXPECT_FALSE(KitInit());
+  ASSERT_TRUE(KitStartup());
+  EXPECT_FALSE(KitStartup());
+  EXPECT_EQ(LastError(), "Sound kit already running");
+  EXPECT_TRUE(KitSetOption(KitOption::OutputWindow, 0));
+  EXPECT_TRUE(KitSetOption(KitOption::PrimaryBufferMode, 1));
+  ASSERT_TRUE(KitInit());
+  EXPECT_FALSE(KitAllocAutoEffectChannels(6));
+  EXPECT_EQ(LastError(), "Channels not open");
+  EXPECT_FALSE(KitOpenChannels(33));
+  ASSERT_TRUE(KitOpenChannels(4));
+  EXPECT_FALSE(KitOpenChannels(4));
+  EXPECT_FALSE(KitAllocAutoEffectChannels(5)) << "more effect channels than open channels";
+  const KitSample sample = LoadWave(ConstantWave(100));
+  EXPECT_EQ(KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0), 0u);
+  EXPECT_EQ(LastError(), "No effect channels allocated");
+  ASSERT_TRUE(KitAllocAutoEffectChannels(4));
+  EXPECT_EQ(KitPlaySample(sample, kKitAnyEffectChannel, 100, 0, 64, 0), 0u) << "rate 0";
+  EXPECT_EQ(KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 65, 0), 0u) << "volume 65";
+  EXPECT_EQ(KitPlaySample(sample, 3, 100, 22050, 64, 0), 0u) << "a named channel";
+  EXPECT_EQ(LastError(), "Invalid argument");
+  EXPECT_TRUE(KitFreeAutoEffectChannels());
+  EXPECT_FALSE(KitFreeAutoEffectChannels());
+  EXPECT_FALSE(KitStopBackgroundPlay()) << "background play never started";
+  EXPECT_TRUE(KitCloseChannels());
+  EXPECT_FALSE(KitCloseChannels());
+  EXPECT_TRUE(KitClose());
+  EXPECT_TRUE(KitStartup()) << "a closed kit starts again";
+}
+
+struct BadFileCase {
+  const char* name;
+  std::vector<uint8_t> bytes;  // empty name below: the file is missing
+  bool write;
+  bool asModule;
+  const char* error;
+};
+class BadFileTest : public SoundKitTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+std::vector<uint8_t> Text(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+// A WAVE file whose data chunk claims more bytes than the file holds.
+std::vector<uint8_t> OverlongWave() {
+  std::vector<uint8_t> bytes = ConstantWave(10);
+  bytes[40] = 0xFF;
+  bytes[41] = 0xFF;
+  bytes[42] = 0x0F;
+  return bytes;
+}
+
+TEST_P(BadFileTest, LoadFailsWithItsReason) {
+  BringUp();
+  const BadFileCase& file = GetParam();
+  if (file.write) Write("data\\bad.pxd", file.bytes);
+  const uint32_t handle = file.asModule ? KitLoadModule("data\\bad.pxd") : KitLoadWaveSample("data\\bad.pxd", false);
+  EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(LastError(), file.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(BadFileCase{"missingWave", {}, false, false, "File not found"},
+                      BadFileCase{"missingModule", {}, false, true, "File not found"},
+                      BadFileCase{"emptyWave", {}, true, false, "Invalid WAVE file"},
+                      BadFileCase{"textAsWave", Text("// not a sound\nend\n"), true, false, "Invalid WAVE file"},
+                      BadFileCase{"headerOnlyWave", Cut(ConstantWave(10), 20), true, false, "Invalid WAVE file"},
+                      BadFileCase{"moduleAsWave", ModBytes(), true, false, "Invalid WAVE file"},
+                      BadFileCase{"emptyModule", {}, true, true, "Invalid module file"},
+                      BadFileCase{"textAsModule", Text("// not a tune\nend\n"), true, true, "Invalid module file"},
+                      BadFileCase{"waveAsModule", ConstantWave(1000), true, true, "Invalid module file"},
+                      BadFileCase{"cutModule", Cut(ModBytes(), 600), true, true, "Invalid module file"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderedKitTest, WaveClaimingMoreDataThanItHoldsReadsOnlyWhatIsThere) {
+  const KitSample sample = LoadWave(OverlongWave());
+  if (sample == 0) {
+    EXPECT_EQ(LastError(), "Invalid WAVE file");
+    return;
+  }
+  Play(sample);
+  EXPECT_LE(AudibleFrames(soundkittest::Render(1000)), 10u);
+}
+
+class ModuleTest : public RenderedKitTest {
+ protected:
+  static constexpr size_t kSongFrames = 44100 * 48 / 100;
+  KitModule Load() {
+    Write("data\\music.mod", ModBytes());
+    return KitLoadModule("data\\music.mod");
+  }
+};
+
+TEST_F(ModuleTest, LoopingModulePlaysOnPastItsEnd) {
+  const KitModule module = Load();
+  ASSERT_NE(module, 0u) << LastError();
+  const KitPlayHandle music = KitPlayModule(module, true);
+  ASSERT_NE(music, 0u) << LastError();
+  const std::vector<int16_t> mix = soundkittest::Render(3 * kSongFrames);
+  EXPECT_GT(Peak(mix, 0, kSongFrames / 2), 1000);
+  EXPECT_GT(Peak(mix, 2 * kSongFrames + kSongFrames / 4, 3 * kSongFrames), 1000) << "silent in its third time round";
+}
+
+TEST_F(ModuleTest, ModuleWithoutLoopEndsAfterOneTimeRound) {
+  const KitPlayHandle music = KitPlayModule(Load(), false);
+  ASSERT_NE(music, 0u);
+  const std::vector<int16_t> mix = soundkittest::Render(3 * kSongFrames);
+  EXPECT_GT(Peak(mix, 0, kSongFrames / 2), 1000);
+  EXPECT_EQ(Peak(mix, 2 * kSongFrames), 0);
+  EXPECT_FALSE(KitStopModule(music)) << "the playing has ended";
+}
+
+TEST_F(ModuleTest, VolumeStopAndFreeSilenceTheMusic) {
+  const KitModule module = Load();
+  const KitPlayHandle music = KitPlayModule(module, true);
+  ASSERT_TRUE(KitSetMusicVolume(music, 0));
+  std::vector<int16_t> mix = soundkittest::Render(kSongFrames);
+  EXPECT_EQ(Peak(mix, 1000), 0) << "volume 0";
+  EXPECT_FALSE(KitSetMusicVolume(music, 65));
+  ASSERT_TRUE(KitSetMusicVolume(music, 64));
+  EXPECT_GT(Peak(soundkittest::Render(kSongFrames)), 1000);
+  ASSERT_TRUE(KitStopModule(music));
+  EXPECT_EQ(Peak(soundkittest::Render(kSongFrames), 1000), 0) << "after a stop";
+  EXPECT_FALSE(KitSetMusicVolume(music, 10));
+  const KitPlayHandle again = KitPlayModule(module, true);
+  ASSERT_NE(again, 0u);
+  EXPECT_NE(again, music);
+  ASSERT_TRUE(KitFreeModule(module));
+  EXPECT_EQ(Peak(soundkittest::Render(kSongFrames), 1000), 0) << "after the module was freed";
+  EXPECT_FALSE(KitFreeModule(module));
+  EXPECT_EQ(KitPlayModule(module, true), 0u);
+}
+
+TEST_F(ModuleTest, CloseChannelsSilencesEverything) {
+  KitPlayModule(Load(), true);
+  KitPlaySample(LoadWave(ConstantWave(44100)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  ASSERT_TRUE(KitCloseChannels());
+  EXPECT_EQ(Peak(soundkittest::Render(2000), 1000), 0);
+}
+
+// The clock-driven test back end: sounds end as virtual time passes.
+class ClockKitTest : public SoundKitTest {
+ protected:
+  void SetUp() override { BringUp(); }
+};
+
+TEST_F(ClockKitTest, SoundEndsAsVirtualTimePasses) {
+  const KitPlayHandle playing = KitPlaySample(LoadWave(ConstantWave(2205)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  testmode::AdvanceClock(90);
+  EXPECT_EQ(KitSamplePlayStatus(playing), 1);
+  testmode::AdvanceClock(11);
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+}
+
+TEST_F(ClockKitTest, WaitingOnTheStatusAloneEnds) {
+  const KitPlayHandle playing = KitPlaySample(LoadWave(ConstantWave(2205)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  const uint32_t start = testmode::Now();
+  int polls = 0;
+  while (KitSamplePlayStatus(playing) == 1 && polls < 100000) ++polls;
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+  EXPECT_NEAR(static_cast<int>(testmode::Now() - start), 100, 2) << "virtual time passed while polling";
+}
+
+TEST_F(ClockKitTest, CaptureKeepsWhatTheClockMixed) {
+  soundkittest::StartCapture();
+  KitPlaySample(LoadWave(ConstantWave(2205)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  testmode::AdvanceClock(200);
+  const std::vector<int16_t> heard = soundkittest::TakeCapture();
+  EXPECT_EQ(Frames(heard), 44100u / 5);
+  EXPECT_EQ(AudibleFrames(heard), 4410u);
+  EXPECT_EQ(Peak(heard), kTone);
+}
+
+TEST_F(ClockKitTest, ClockDrivesNothingWhileTurnedOff) {
+  soundkittest::SetClockDriven(false);
+  const KitPlayHandle playing = KitPlaySample(LoadWave(ConstantWave(2205)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  testmode::AdvanceClock(1000);
+  for (int poll = 0; poll < 10; ++poll) EXPECT_EQ(KitSamplePlayStatus(playing), 1);
+  EXPECT_EQ(testmode::Now() - 100000u, 1000u) << "polls moved the clock";
+}
+
+// The whole life of the kit in order, each step with the handles the earlier ones gave.
+struct Script {
+  KitSample sample = 0;
+  KitModule module = 0;
+  KitPlayHandle playing = 0;
+  KitPlayHandle music = 0;
+  std::vector<std::pair<soundkittest::Op, std::function<bool()>>> Steps() {
+    using soundkittest::Op;
+    return {
+        {Op::Startup, [] { return KitStartup(); }},
+        {Op::WindowOption, [] { return KitSetOption(KitOption::OutputWindow, 0); }},
+        {Op::PrimaryBufferOption, [] { return KitSetOption(KitOption::PrimaryBufferMode, 1); }},
+        {Op::Init, [] { return KitInit(); }},
+        {Op::StartBackgroundPlay, [] { return KitStartBackgroundPlay(0); }},
+        {Op::OpenChannels, [] { return KitOpenChannels(32); }},
+        {Op::AllocEffectChannels, [] { return KitAllocAutoEffectChannels(6); }},
+        {Op::LoadModule, [this] { return (module = KitLoadModule("data\\music.mod")) != 0; }},
+        {Op::PlayModule, [this] { return (music = KitPlayModule(module, true)) != 0; }},
+        {Op::SetMusicVolume, [this] { return KitSetMusicVolume(music, 10); }},
+        {Op::StopModule, [this] { return KitStopModule(music); }},
+        {Op::FreeModule, [this] { return KitFreeModule(module); }},
+        {Op::LoadSample, [this] { return (sample = KitLoadWaveSample("data\\sample.wav", false)) != 0; }},
+        {Op::PlaySample,
+         [this] { return (playing = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0)) != 0; }},
+        {Op::StopSample, [this] { return KitStopSample(playing); }},
+        {Op::FreeSample, [this] { return KitFreeSample(sample); }},
+        {Op::FreeEffectChannels, [] { return KitFreeAutoEffectChannels(); }},
+        {Op::CloseChannels, [] { return KitCloseChannels(); }},
+        {Op::StopBackgroundPlay, [] { return KitStopBackgroundPlay(); }},
+        {Op::Close, [] { return KitClose(); }},
+    };
+  }
+};
+
+TEST_F(SoundKitTest, EachFailureSwitchRefusesItsOperationOnly) {
+  Write("data\\sample.wav", ConstantWave(100000));
+  Write("data\\music.mod", ModBytes());
+  for (int failing = 0; failing < static_cast<int>(soundkittest::Op::Count); ++failing) {
+    testmode::Install();
+    soundkittest::SetFailing(static_cast<soundkittest::Op>(failing));
+    Script script;
+    for (auto& [op, step] : script.Steps()) {
+      const bool ok = step();
+      if (static_cast<int>(op) != failing) {
+        EXPECT_TRUE(ok) << "step " << static_cast<int>(op) << " with switch " << failing << ": " << LastError();
+        continue;
+      }
+      EXPECT_FALSE(ok) << "switch " << failing;
+      EXPECT_EQ(LastError(), "Refused by test switch");
+      soundkittest::SetFailing(op, false);
+      EXPECT_TRUE(step()) << "switch " << failing << " turned off";
+    }
+  }
+}
+
+}  // namespace
