@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include <SDL.h>
+
 #include "platform/mixer.h"
 
 #include "sound_fixture.h"
@@ -503,3 +505,62 @@ TEST_F(SoundKitTest, EachFailureSwitchRefusesItsOperationOnly) {
 }
 
 }  // namespace
+
+// The real back end on SDL's dummy audio driver, which pulls the mix at the device's own pace.
+class DeviceKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override {
+    KitClose();
+    soundkittest::TapDevice(false);
+    soundkittest::TakeDeviceTap();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  // Polls (with short sleeps) until `done` or about five seconds have passed.
+  static bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) SDL_Delay(10);
+    return done();
+  }
+  testsupport::ScratchDir scratch_;
+};
+
+TEST_F(DeviceKitTest, SamplesAndModulesReachTheDeviceAndEnd) {
+  testsupport::WriteFile("data/tone.wav", ConstantWave(4410));
+  testsupport::WriteFile("data/music.mod", ModBytes());
+  ASSERT_TRUE(KitStartup());
+  ASSERT_TRUE(KitInit()) << KitErrorMessage(KitLastError());
+  ASSERT_TRUE(KitStartBackgroundPlay(0));
+  ASSERT_TRUE(KitOpenChannels(32));
+  ASSERT_TRUE(KitAllocAutoEffectChannels(6));
+  EXPECT_GT(soundkittest::State().outputRate, 0);
+  soundkittest::TapDevice(true);
+
+  const KitPlayHandle playing =
+      KitPlaySample(KitLoadWaveSample("data\\tone.wav", false), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  ASSERT_NE(playing, 0u);
+  EXPECT_TRUE(WaitFor([&] { return KitSamplePlayStatus(playing) == 0; })) << "the sample never ended";
+  EXPECT_EQ(Peak(soundkittest::TakeDeviceTap()), kTone);
+
+  const KitModule module = KitLoadModule("data\\music.mod");
+  const KitPlayHandle music = KitPlayModule(module, true);
+  ASSERT_NE(music, 0u);
+  SDL_Delay(200);
+  EXPECT_GT(Peak(soundkittest::TakeDeviceTap()), 1000) << "the music is not heard";
+  ASSERT_TRUE(KitStopModule(music));
+  SDL_Delay(100);
+  soundkittest::TakeDeviceTap();
+  SDL_Delay(100);
+  const std::vector<int16_t> after = soundkittest::TakeDeviceTap();
+  EXPECT_GT(Frames(after), 0u);
+  EXPECT_EQ(Peak(after), 0) << "sound after the stop";
+  EXPECT_TRUE(KitFreeModule(module));
+}
+
+TEST_F(DeviceKitTest, NoDeviceMakesInitFail) {
+  setenv("SDL_AUDIODRIVER", "ombrix-no-such-driver", 1);
+  ASSERT_TRUE(KitStartup());
+  EXPECT_FALSE(KitInit());
+  EXPECT_STREQ(KitErrorMessage(KitLastError()), "Audio device could not be opened");
+  EXPECT_EQ(KitLoadWaveSample("data\\tone.wav", false), 0u);
+  EXPECT_TRUE(KitClose());
+}
