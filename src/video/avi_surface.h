@@ -53,7 +53,9 @@ class CAviSurface {
 
  private:
   int SetUpDecoder(IDirectDraw* device);
-  void BuildOutputFormat(const DDPIXELFORMAT& pixelFormat);
+  void BuildOutputFormat(const DDPIXELFORMAT& pixelFormat, int32_t outputSize);
+  // Bytes of a decoded frame: the width rounded up to 4 pixels, times the height and pixel size.
+  static uint64_t ImageSize(int32_t width, int32_t height, uint32_t bitsPerPixel);
   void ReleaseAll();
   HRESULT UpdateSurface();
   int32_t DecodedStride() const { return (static_cast<int32_t>(rowLength) + 3) & ~3; }
