@@ -43,18 +43,16 @@ struct Layout {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-Layout LayoutFor(int outW, int outH) {
+Layout LayoutFor(int outW, int outH, int gameW, int gameH) {
   Layout layout;
-  if (data.gameW <= 0 || data.gameH <= 0 || outW <= 0 || outH <= 0) {
-    layout.w = data.gameW;
-    layout.h = data.gameH;
-    return layout;
-  }
-  double scale = std::min(static_cast<double>(outW) / data.gameW, static_cast<double>(outH) / data.gameH);
+  layout.w = gameW;
+  layout.h = gameH;
+  if (gameW <= 0 || gameH <= 0 || outW <= 0 || outH <= 0) return layout;
+  double scale = std::min(static_cast<double>(outW) / gameW, static_cast<double>(outH) / gameH);
   if (scale >= 1.0) scale = std::floor(scale);  // whole multiples; only a too-small window shrinks
   layout.scale = scale;
-  layout.w = static_cast<int>(data.gameW * scale);
-  layout.h = static_cast<int>(data.gameH * scale);
+  layout.w = static_cast<int>(gameW * scale);
+  layout.h = static_cast<int>(gameH * scale);
   layout.x = (outW - layout.w) / 2;
   layout.y = (outH - layout.h) / 2;
   return layout;
@@ -128,7 +126,7 @@ void Present() {
   if (!Upload(*data.primary)) return;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
-  const Layout layout = LayoutFor(outW, outH);
+  const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
   const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
   SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
   SDL_RenderClear(data.renderer);
@@ -240,29 +238,34 @@ void NoteGameSize(int width, int height) {
 
 }  // namespace displayinternal
 
-bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY) {
-  Layout layout = LayoutFor(0, 0);
-  if (data.window) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(data.window, &w, &h);
-    layout = LayoutFor(w, h);
-  }
+bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
+                    int* gameY) {
+  const Layout layout = LayoutFor(windowW, windowH, gameW, gameH);
   int x = static_cast<int>(std::floor((windowX - layout.x) / layout.scale));
   int y = static_cast<int>(std::floor((windowY - layout.y) / layout.scale));
   bool inside = true;
-  if (data.gameW > 0 && data.gameH > 0) {
-    inside = x >= 0 && y >= 0 && x < data.gameW && y < data.gameH;
-    x = std::clamp(x, 0, data.gameW - 1);
-    y = std::clamp(y, 0, data.gameH - 1);
+  if (gameW > 0 && gameH > 0) {
+    inside = x >= 0 && y >= 0 && x < gameW && y < gameH;
+    x = std::clamp(x, 0, gameW - 1);
+    y = std::clamp(y, 0, gameH - 1);
   }
   if (gameX) *gameX = x;
   if (gameY) *gameY = y;
   return inside;
 }
 
-double DisplayScale() {
-  if (data.window == nullptr) return 1.0;
+double WindowScale(int windowW, int windowH, int gameW, int gameH) {
+  return LayoutFor(windowW, windowH, gameW, gameH).scale;
+}
+
+bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY) {
   int w = 0, h = 0;
-  SDL_GetWindowSize(data.window, &w, &h);
-  return LayoutFor(w, h).scale;
+  if (data.window) SDL_GetWindowSize(data.window, &w, &h);
+  return MapWindowPoint(w, h, data.gameW, data.gameH, windowX, windowY, gameX, gameY);
+}
+
+double DisplayScale() {
+  int w = 0, h = 0;
+  if (data.window) SDL_GetWindowSize(data.window, &w, &h);
+  return WindowScale(w, h, data.gameW, data.gameH);
 }

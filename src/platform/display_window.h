@@ -7,3 +7,10 @@
 bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY);
 // Window pixels per game pixel (1 without a window).
 double DisplayScale();
+
+// The same mapping for a window of the given size showing a game of the given size (a window or
+// game side of 0 maps one to one), and its scale: the largest whole factor that fits, or the
+// fitting fraction when even 1 does not.
+bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
+                    int* gameY);
+double WindowScale(int windowW, int windowH, int gameW, int gameH);

@@ -665,6 +665,50 @@ TEST(DisplayHeadless, WindowMappingIsOneToOneWithinTheMode) {
   EXPECT_EQ(x, 0);
 }
 
+// A window of one size showing a game of another: whole scales, centred, borders outside the game.
+TEST(DisplayWindowMapping, PointsMapThroughTheScaleAndTheBorders) {
+  struct Case {
+    const char* name;
+    int windowW, windowH, gameW, gameH;
+    double scale;
+    int windowX, windowY;
+    bool inside;
+    int gameX, gameY;
+  } cases[] = {
+      {"2x window, origin", 1280, 960, 640, 480, 2, 0, 0, true, 0, 0},
+      {"2x window, last pixel", 1280, 960, 640, 480, 2, 1279, 959, true, 639, 479},
+      {"2x window, middle", 1280, 960, 640, 480, 2, 641, 481, true, 320, 240},
+      {"1280x1024 full screen, top border", 1280, 1024, 640, 480, 2, 5, 31, false, 2, 0},
+      {"1280x1024 full screen, first row", 1280, 1024, 640, 480, 2, 5, 32, true, 2, 0},
+      {"1280x1024 full screen, last row", 1280, 1024, 640, 480, 2, 1279, 991, true, 639, 479},
+      {"1280x1024 full screen, bottom border", 1280, 1024, 640, 480, 2, 1279, 992, false, 639, 479},
+      {"1920x1080, left border", 1920, 1080, 640, 480, 2, 319, 60, false, 0, 0},
+      {"1920x1080, first pixel", 1920, 1080, 640, 480, 2, 320, 60, true, 0, 0},
+      {"1920x1080, right border", 1920, 1080, 640, 480, 2, 1600, 500, false, 639, 220},
+      {"2560x1440, 3x", 2560, 1440, 640, 480, 3, 320 + 32, 22, true, 10, 7},
+      {"800x600 game, same window", 800, 600, 800, 600, 1, 799, 0, true, 799, 0},
+      {"no window", 0, 0, 640, 480, 1, 700, -4, false, 639, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(WindowScale(c.windowW, c.windowH, c.gameW, c.gameH), c.scale) << c.name;
+    int x = -100, y = -100;
+    EXPECT_EQ(MapWindowPoint(c.windowW, c.windowH, c.gameW, c.gameH, c.windowX, c.windowY, &x, &y), c.inside)
+        << c.name;
+    EXPECT_EQ(x, c.gameX) << c.name;
+    EXPECT_EQ(y, c.gameY) << c.name;
+  }
+}
+
+TEST(DisplayWindowMapping, AWindowTooSmallShrinksThePictureKeepingItsShape) {
+  const double scale = WindowScale(600, 400, 640, 480);
+  EXPECT_NEAR(scale, 400.0 / 480.0, 1e-9);
+  int x = 0, y = 0;
+  EXPECT_TRUE(MapWindowPoint(600, 400, 640, 480, 300, 200, &x, &y));
+  EXPECT_NEAR(x, 320, 1);
+  EXPECT_NEAR(y, 240, 1);
+  EXPECT_FALSE(MapWindowPoint(600, 400, 640, 480, 2, 200, &x, &y)) << "the side borders";
+}
+
 // Outside test mode the device needs a display that shows something.
 bool HaveDisplay() {
   const char* x11 = std::getenv("DISPLAY");
