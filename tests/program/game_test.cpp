@@ -1,0 +1,214 @@
+// Whole games in the test back end: the tick loop's endings on their own, the alert, and a game played
+// by the test's player from the alert through a level change and a bomb cycle to the game-over picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "platform/display_test.h"
+#include "platform/image_dump.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
+#include "program/autoplayer.h"
+#include "program/program_harness.h"
+#include "support/test_support.h"
+#include "unit/game_fixture.h"
+
+namespace {
+
+const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
+const std::string kFirstLevel = "****** Changing level to level 1";
+const std::string kAlarmLoaded = "Loaded sound : data\\data003.pxd";
+const std::string kGameOverSound = "Loaded sound : data\\data009.pxd";
+
+std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+  std::string missing;
+  return testsupport::ContainsInOrder(log, expected, &missing) ? std::string() : missing;
+}
+
+long Count(const std::vector<std::string>& log, const std::string& line) {
+  return std::count(log.begin(), log.end(), line);
+}
+
+// ---- The tick loop and its ending, on a game object of its own (sound off) ----
+
+TEST_F(GameTest, APieceThatCannotLeaveTheTopRowEndsTheGameAndTheNextPieceIsStillDealt) {
+  for (int row = 1; row < kFieldRows; ++row) FillRow(row);
+  Game().RollBlockValues();
+  Game().NextPiece();
+  const int32_t dealtNext = Game().nextType;
+  const uint32_t start = testmode::Now();
+  const MSG message = Game().RunGame();
+  const uint32_t spent = testmode::Now() - start;
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(CountLines("Game over..:"), 1);
+  EXPECT_EQ(Game().rowsCleared, 0) << "the final landing clears no rows";
+  EXPECT_EQ(FilledInRow(20), kFieldColumns);
+  EXPECT_EQ(Game().pieceType, dealtNext) << "the landing that ended the game still brought on the next piece";
+  EXPECT_EQ(Game().level, 1);
+  EXPECT_GE(spent, 485u + 2500u) << "one tick, then the game-over picture's wait";
+  EXPECT_EQ(Missing(LogLines(), {kFirstLevel, "Game over..:"}), "");
+}
+
+struct EscapeCase {
+  const char* name;
+  uint32_t pressAt;  // after the start of the game
+  uint32_t holdMs;
+  uint32_t minSpent, maxSpent;
+};
+
+class EscapeTest : public GameTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, EscapeEndsTheGameAtTheNextTickWithoutTheGameOverLine) {
+  const EscapeCase& c = GetParam();
+  Game().RollBlockValues();
+  Game().NextPiece();
+  const uint32_t start = testmode::Now();
+  testmode::TapKey(VK_ESCAPE, start + c.pressAt, c.holdMs);
+  const MSG message = Game().RunGame();
+  const uint32_t spent = testmode::Now() - start;
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(CountLines("Game over..:"), 0);
+  EXPECT_GE(spent, c.minSpent);
+  EXPECT_LT(spent, c.maxSpent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameLoop, EscapeTest,
+    // Tapped: the game-over picture stays 2500 ms. Held: it also ends that wait at once.
+    ::testing::Values(EscapeCase{"Tapped", 1000, 30, 1000 + 2500, 1000 + 485 + 2500 + 400},
+                      EscapeCase{"Held", 0, 100000, 485, 485 + 400}),
+    [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// ---- The alert, in the whole program ----
+
+struct AlertCase {
+  const char* name;
+  std::vector<std::string> remove;  // game files taken away
+  bool keyHeld;                     // Space held from the alarm's load on
+  bool shown;                       // the alert's pictures appear
+  uint32_t minSpent, maxSpent;      // from the alarm's load to the first level change
+};
+
+class AlertTest : public ::testing::TestWithParam<AlertCase> {};
+
+TEST_P(AlertTest, TheAlertBlinksTwelveTimesUnlessAKeyOrASampleCutsItShort) {
+  const AlertCase& c = GetParam();
+  uint32_t loadedAt = 0, levelAt = 0;
+  programtest::Run run;
+  run.settings = programtest::Settings({});
+  run.plainFiles = !c.remove.empty();
+  run.remove = c.remove;
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {kAlarmLoaded, 1, 0,
+       [&] {
+         loadedAt = testmode::Now();
+         if (c.keyHeld) testmode::PressKey(VK_SPACE);
+       }},
+      {kFirstLevel, 1, 0,
+       [&] {
+         levelAt = testmode::Now();
+         testmode::ReleaseKey(VK_SPACE);
+       }},
+      {"", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 2, 300, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size()) << "the run stopped early";
+  const uint32_t spent = levelAt - loadedAt;
+  EXPECT_GE(spent, c.minSpent);
+  EXPECT_LT(spent, c.maxSpent);
+  const std::vector<std::string> pictures = {"Started decoding pcx file : theme1a.pcx",
+                                             "Started decoding pcx file : alert.pcx",
+                                             "Started decoding pcx file : frame1.pcx"};
+  for (const std::string& picture : pictures) EXPECT_EQ(Count(outcome.log, picture), c.shown ? 1 : 0) << picture;
+  if (c.shown) {
+    EXPECT_EQ(Missing(outcome.log, {kAlarmLoaded, "Loaded sound : data\\data004.pxd", pictures[0], pictures[1],
+                                    pictures[2], kFirstLevel}),
+              "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLoop, AlertTest,
+                         ::testing::Values(AlertCase{"Undisturbed", {}, false, true, 12 * 500, 12 * 500 + 1500},
+                                           AlertCase{"KeyHeld", {}, true, true, 0, 1000},
+                                           AlertCase{"VoiceMissing", {"data/data004.pxd"}, false, false, 0, 300}),
+                         [](const ::testing::TestParamInfo<AlertCase>& info) { return std::string(info.param.name); });
+
+// ---- A whole game played to its goals ----
+
+std::string DumpPath(const std::string& name) { return (programtest::ArtefactsDir() / (name + ".png")).string(); }
+
+TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
+  constexpr uint32_t kGiveUpMs = 20 * 60 * 1000;  // virtual time
+  struct Checkpoints {
+    bool play = false, video = false, levelTwo = false;
+    uint32_t armedSince = 0, levelTwoSince = 0, started = 0;
+    int32_t scoreAtEnd = 0;
+  } seen;
+
+  autoplayer::Options player;
+  player.watch = [&seen](const CGameLogic& game) {
+    const uint32_t now = testmode::Now();
+    if (seen.started == 0) seen.started = now;
+    if (!seen.play && autoplayer::Report().pieces >= 8 && game.armedWeapon == 0 && game.pieceY > 100) {
+      seen.play = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-play"));
+    }
+    if (game.armedWeapon == 0) seen.armedSince = 0;
+    if (game.armedWeapon != 0 && seen.armedSince == 0) seen.armedSince = now;
+    if (!seen.video && seen.armedSince != 0 && now - seen.armedSince > 600) {
+      seen.video = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-bomb-video"));
+    }
+    if (game.level >= 2 && seen.levelTwoSince == 0) seen.levelTwoSince = now;
+    if (!seen.levelTwo && seen.levelTwoSince != 0 && now - seen.levelTwoSince > 1500 && game.pieceY > 60) {
+      seen.levelTwo = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-level-2"));
+    }
+    seen.scoreAtEnd = game.score;
+  };
+  player.done = [&seen](const CGameLogic&) {
+    const autoplayer::Seen& report = autoplayer::Report();
+    const bool goals = seen.levelTwo && seen.video && report.blasts >= 1;
+    return goals || (seen.started != 0 && testmode::Now() - seen.started > kGiveUpMs);
+  };
+
+  programtest::Run run;
+  run.settings = programtest::Settings({});
+  run.beforeStart = [&player] { autoplayer::Start(player); };
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {"Started decoding pcx file : alert.pcx", 1, 1200, programtest::Dump("game-alert")},
+      {kGameOverSound, 1, 300, programtest::Dump("game-over")},
+      {kMenuUp, 2, 300, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  autoplayer::Stop();
+  const autoplayer::Seen& report = autoplayer::Report();
+
+  EXPECT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_TRUE(report.escaped) << "the player's goals were not met in time";
+  EXPECT_GE(report.highestLevel, 2);
+  EXPECT_GE(report.bombsFired, 1);
+  EXPECT_GE(report.blasts, 1);
+  EXPECT_GT(seen.scoreAtEnd, 10 * 200) << "ten rows at level 1 at least";
+  EXPECT_TRUE(seen.play && seen.video && seen.levelTwo) << "screen dumps";
+  EXPECT_EQ(Count(outcome.log, "Game over..:"), 0) << "the game ended by Escape";
+
+  EXPECT_EQ(Missing(outcome.log, {"Loaded sound : data\\data010.pxd", "Loaded sound : data\\data013.pxd", kAlarmLoaded,
+                                  "Started decoding pcx file : alert.pcx", kFirstLevel,
+                                  "Trying to open file : theme1.dat", "****** Changing level to level 2",
+                                  "Trying to open file : theme2.dat", kGameOverSound, kMenuUp}),
+            "");
+  EXPECT_EQ(Missing(outcome.log, {kFirstLevel, "Scored a bomb..", "About to create avi surface", "Fired an effect..",
+                                  "Loaded sound : data\\data006.pxd", "Loaded sound : data\\data007.pxd",
+                                  "Entering bomb effect", kGameOverSound}),
+            "");
+}
+
+}  // namespace
