@@ -1,0 +1,319 @@
+// The display stand-in's device and the headless display's test switches, the window-to-game
+// mapping, and (where a display is present) the real window.
+#include "platform/ddraw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/display_test.h"
+#include "platform/display_window.h"
+#include "platform/pump.h"
+#include "platform/test_mode.h"
+#include "unit/display_fixture.h"
+
+namespace {
+
+using namespace displayfixture;
+
+TEST(DisplayDevice, ThePrimaryHasTheModesSizeAndIsOneOfAKind) {
+  testmode::Scope scope;
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  EXPECT_EQ(device->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  desc.dwBackBufferCount = 1;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+  IDirectDrawSurface* primary = nullptr;
+  EXPECT_NE(device->CreateSurface(&desc, &primary, nullptr), DD_OK) << "no surface before the mode is set";
+  EXPECT_EQ(primary, nullptr);
+  ASSERT_EQ(device->SetDisplayMode(800, 600, 32), DD_OK);
+  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  EXPECT_EQ(primary->Width(), 800);
+  EXPECT_EQ(primary->Height(), 600);
+  EXPECT_TRUE(primary->IsPrimary());
+  EXPECT_EQ(displaytest::Primary(), primary);
+  EXPECT_EQ(displaytest::Device(), device);
+  IDirectDrawSurface* second = nullptr;
+  EXPECT_NE(device->CreateSurface(&desc, &second, nullptr), DD_OK);
+  primary->Release();
+  EXPECT_EQ(displaytest::Primary(), nullptr);
+  device->Release();
+  EXPECT_EQ(displaytest::Device(), nullptr);
+}
+
+TEST(DisplayDevice, RefusesBadDepthsSizesAndDescriptions) {
+  testmode::Scope scope;
+  Display display(32);
+  for (uint32_t bits : {0u, 8u, 15u, 16u, 31u, 33u, 64u}) {
+    EXPECT_EQ(display.device->SetDisplayMode(640, 480, bits), DDERR_UNSUPPORTEDMODE) << bits;
+  }
+  struct Case {
+    const char* name;
+    uint32_t size, flags, width, height;
+  } cases[] = {{"unsized", 0, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, 4, 4},
+               {"no caps", sizeof(DDSURFACEDESC), DDSD_WIDTH | DDSD_HEIGHT, 4, 4},
+               {"no width", sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_HEIGHT, 4, 4},
+               {"zero width", sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, 0, 4},
+               {"zero height", sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, 4, 0},
+               {"huge", sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, 0x80000000u, 0x80000000u}};
+  for (const Case& c : cases) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = c.size;
+    desc.dwFlags = c.flags;
+    desc.dwWidth = c.width;
+    desc.dwHeight = c.height;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    IDirectDrawSurface* s = reinterpret_cast<IDirectDrawSurface*>(&desc);
+    EXPECT_EQ(display.device->CreateSurface(&desc, &s, nullptr), DDERR_INVALIDPARAMS) << c.name;
+    EXPECT_EQ(s, nullptr) << c.name;
+  }
+}
+
+TEST(DisplayDevice, VideoSurfacesAreSystemMemoryTextures) {
+  testmode::Scope scope;
+  Display display(24);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = 127;
+  desc.dwHeight = 95;
+  desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE;
+  IDirectDrawSurface* video = nullptr;
+  ASSERT_EQ(display.device->CreateSurface(&desc, &video, nullptr), DD_OK);
+  display.made.push_back(video);
+  DDSURFACEDESC read = SizedDesc();
+  ASSERT_EQ(video->GetSurfaceDesc(&read), DD_OK);
+  EXPECT_EQ(read.ddpfPixelFormat.dwRGBBitCount, 24u);
+  EXPECT_EQ(read.ddsCaps.dwCaps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE), DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE);
+  IDirectDrawSurface* screen = display.Make(640, 480);
+  RECT band{0, 140, 640, 340};
+  EXPECT_EQ(screen->Blt(&band, video, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(screen->BltFast(256, 192, video, nullptr, DDBLTFAST_WAIT), DD_OK);
+}
+
+TEST(DisplayDevice, SurfacesOutliveAReleasedDevice) {
+  testmode::Scope scope;
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  ASSERT_EQ(device->SetDisplayMode(64, 48, 32), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = desc.dwHeight = 8;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  IDirectDrawSurface *a = nullptr, *b = nullptr;
+  ASSERT_EQ(device->CreateSurface(&desc, &a, nullptr), DD_OK);
+  ASSERT_EQ(device->CreateSurface(&desc, &b, nullptr), DD_OK);
+  device->Release();
+  Put(a, 3, 3, 0x445566);
+  EXPECT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(b->PixelAt(3, 3), 0x445566u);
+  a->Release();
+  b->Release();
+}
+
+TEST(DisplayDevice, PixelAtOutsideTheSurfaceIsZero) {
+  testmode::Scope scope;
+  Display display(24);
+  IDirectDrawSurface* s = display.Make(3, 3);
+  Pattern(s);
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 3}}) EXPECT_EQ(s->PixelAt(x, y), 0u) << x << ", " << y;
+  EXPECT_EQ(s->PixelAt(2, 2) & ~Mask(s), 0u);
+}
+
+// The test switches.
+class DisplaySwitches : public testing::Test {
+ protected:
+  testmode::Scope scope;
+};
+
+TEST_F(DisplaySwitches, RefusingThirtyTwoBitsLeavesTwentyFour) {
+  displaytest::Refuse32Bits();
+  Display display(24);
+  EXPECT_EQ(display.device->SetDisplayMode(640, 480, 32), DDERR_UNSUPPORTEDMODE);
+  EXPECT_EQ(display.device->SetDisplayMode(640, 480, 24), DD_OK);
+  EXPECT_EQ(display.Make(4, 4)->BytesPerPixel(), 3);
+}
+
+TEST_F(DisplaySwitches, RefusingAllDepthsFailsEveryModeSet) {
+  displaytest::RefuseAllDepths();
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  EXPECT_EQ(device->SetDisplayMode(640, 480, 32), DDERR_UNSUPPORTEDMODE);
+  EXPECT_EQ(device->SetDisplayMode(640, 480, 24), DDERR_UNSUPPORTEDMODE);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* primary = nullptr;
+  EXPECT_NE(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  device->Release();
+}
+
+TEST_F(DisplaySwitches, TheNthSurfaceCreationFailsAndOnlyThatOne) {
+  displaytest::FailSurfaceCreation(3);
+  Display display(32);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = desc.dwHeight = 4;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  for (int n = 1; n <= 5; ++n) {
+    IDirectDrawSurface* s = nullptr;
+    const HRESULT result = display.device->CreateSurface(&desc, &s, nullptr);
+    EXPECT_EQ(result == DD_OK, n != 3) << "creation " << n;
+    EXPECT_EQ(s != nullptr, n != 3) << "creation " << n;
+    if (s) display.made.push_back(s);
+  }
+  EXPECT_EQ(displaytest::SurfaceCreations(), 5);
+}
+
+TEST_F(DisplaySwitches, ReportedDepthIsWhatThePrimaryAndItsSurfacesHave) {
+  for (auto [set, reported] : {std::pair{24, 32}, {32, 24}}) {
+    testmode::Install();
+    displaytest::ReportDepth(reported);
+    Display display(set);
+    DDSURFACEDESC desc = SizedDesc();
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(display.device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    display.made.push_back(primary);
+    DDSURFACEDESC read = SizedDesc();
+    ASSERT_EQ(primary->GetSurfaceDesc(&read), DD_OK);
+    EXPECT_EQ(read.ddpfPixelFormat.dwRGBBitCount, static_cast<uint32_t>(reported)) << "mode set at " << set;
+    EXPECT_EQ(display.Make(4, 4)->BytesPerPixel(), reported / 8) << "mode set at " << set;
+  }
+}
+
+TEST_F(DisplaySwitches, DirectDrawCreateCanBeMadeToFail) {
+  displaytest::FailDirectDrawCreate();
+  IDirectDraw* device = reinterpret_cast<IDirectDraw*>(this);
+  EXPECT_NE(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  EXPECT_EQ(device, nullptr);
+}
+
+TEST_F(DisplaySwitches, TheNextLockOfOneSurfaceFailsOnce) {
+  Display display(32);
+  IDirectDrawSurface* a = display.Make(4, 4);
+  IDirectDrawSurface* b = display.Make(4, 4);
+  displaytest::FailNextLock(a);
+  DDSURFACEDESC desc = SizedDesc();
+  ASSERT_EQ(b->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  b->Unlock(nullptr);
+  EXPECT_NE(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  EXPECT_FALSE(a->IsLocked());
+  EXPECT_EQ(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  a->Unlock(nullptr);
+}
+
+TEST_F(DisplaySwitches, EverySwitchClearsWhenTheBackEndIsInstalledAgain) {
+  displaytest::RefuseAllDepths();
+  displaytest::FailDirectDrawCreate();
+  displaytest::FailSurfaceCreation(1);
+  displaytest::ReportDepth(24);
+  testmode::Install();
+  EXPECT_EQ(displaytest::SurfaceCreations(), 0);
+  Display display(32);
+  ASSERT_NE(display.device, nullptr);
+  IDirectDrawSurface* s = display.Make(4, 4);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->BytesPerPixel(), 4);
+}
+
+TEST(DisplayHeadless, WindowMappingIsOneToOneWithinTheMode) {
+  testmode::Scope scope;
+  Display display(32);  // 64 x 48
+  EXPECT_DOUBLE_EQ(DisplayScale(), 1.0);
+  int x = -1, y = -1;
+  EXPECT_TRUE(DisplayWindowToGame(10, 20, &x, &y));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  EXPECT_FALSE(DisplayWindowToGame(64, 50, &x, &y));
+  EXPECT_EQ(x, 63);
+  EXPECT_EQ(y, 47);
+  EXPECT_FALSE(DisplayWindowToGame(-3, 5, &x, &y));
+  EXPECT_EQ(x, 0);
+}
+
+// A window of one size showing a game of another: whole scales, centred, borders outside the game.
+TEST(DisplayWindowMapping, PointsMapThroughTheScaleAndTheBorders) {
+  struct Case {
+    const char* name;
+    int windowW, windowH, gameW, gameH;
+    double scale;
+    int windowX, windowY;
+    bool inside;
+    int gameX, gameY;
+  } cases[] = {
+      {"2x window, origin", 1280, 960, 640, 480, 2, 0, 0, true, 0, 0},
+      {"2x window, last pixel", 1280, 960, 640, 480, 2, 1279, 959, true, 639, 479},
+      {"2x window, middle", 1280, 960, 640, 480, 2, 641, 481, true, 320, 240},
+      {"1280x1024 full screen, top border", 1280, 1024, 640, 480, 2, 5, 31, false, 2, 0},
+      {"1280x1024 full screen, first row", 1280, 1024, 640, 480, 2, 5, 32, true, 2, 0},
+      {"1280x1024 full screen, last row", 1280, 1024, 640, 480, 2, 1279, 991, true, 639, 479},
+      {"1280x1024 full screen, bottom border", 1280, 1024, 640, 480, 2, 1279, 992, false, 639, 479},
+      {"1920x1080, left border", 1920, 1080, 640, 480, 2, 319, 60, false, 0, 0},
+      {"1920x1080, first pixel", 1920, 1080, 640, 480, 2, 320, 60, true, 0, 0},
+      {"1920x1080, right border", 1920, 1080, 640, 480, 2, 1600, 500, false, 639, 220},
+      {"2560x1440, 3x", 2560, 1440, 640, 480, 3, 320 + 32, 22, true, 10, 7},
+      {"800x600 game, same window", 800, 600, 800, 600, 1, 799, 0, true, 799, 0},
+      {"no window", 0, 0, 640, 480, 1, 700, -4, false, 639, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(WindowScale(c.windowW, c.windowH, c.gameW, c.gameH), c.scale) << c.name;
+    int x = -100, y = -100;
+    EXPECT_EQ(MapWindowPoint(c.windowW, c.windowH, c.gameW, c.gameH, c.windowX, c.windowY, &x, &y), c.inside)
+        << c.name;
+    EXPECT_EQ(x, c.gameX) << c.name;
+    EXPECT_EQ(y, c.gameY) << c.name;
+  }
+}
+
+TEST(DisplayWindowMapping, AWindowTooSmallShrinksThePictureKeepingItsShape) {
+  const double scale = WindowScale(600, 400, 640, 480);
+  EXPECT_NEAR(scale, 400.0 / 480.0, 1e-9);
+  int x = 0, y = 0;
+  EXPECT_TRUE(MapWindowPoint(600, 400, 640, 480, 300, 200, &x, &y));
+  EXPECT_NEAR(x, 320, 1);
+  EXPECT_NEAR(y, 240, 1);
+  EXPECT_FALSE(MapWindowPoint(600, 400, 640, 480, 2, 200, &x, &y)) << "the side borders";
+}
+
+// Outside test mode the device needs a display that shows something.
+bool HaveDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+TEST(DisplayReal, NoDisplayMeansNoDevice) {
+  if (HaveDisplay()) GTEST_SKIP() << "a display is present";
+  IDirectDraw* device = nullptr;
+  EXPECT_NE(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  EXPECT_EQ(device, nullptr);
+}
+
+TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  ASSERT_EQ(device->SetDisplayMode(640, 480, 24), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  EXPECT_EQ(Fill(primary, nullptr, 0x2080FF), DD_OK);
+  for (int i = 0; i < 50; ++i) pump::Run();
+  const double scale = DisplayScale();
+  EXPECT_GE(scale, 1.0);
+  EXPECT_EQ(scale, static_cast<int>(scale));
+  int x = -1, y = -1;
+  EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320 * scale), static_cast<int>(240 * scale), &x, &y));
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 240);
+  primary->Release();
+  device->Release();
+}
+
+}  // namespace
