@@ -140,6 +140,32 @@ INSTANTIATE_TEST_SUITE_P(GameLoop, AlertTest,
                                            AlertCase{"VoiceMissing", {"data/data004.pxd"}, false, false, 0, 300}),
                          [](const ::testing::TestParamInfo<AlertCase>& info) { return std::string(info.param.name); });
 
+TEST(GameSounds, AMissingGameSampleSwitchesSoundEffectsOffForTheRestOfTheRun) {
+  programtest::Run run;
+  run.settings = programtest::Settings({});
+  run.plainFiles = true;
+  run.remove = {"data/data012.pxd"};
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {kFirstLevel, 1, 300, programtest::Tap(VK_SPACE)},  // a hard drop would sound
+      {"", 1, 1000, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 2, 300, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_EQ(Missing(outcome.log, {"Loaded sound : data\\data011.pxd", "Error loading sound sound : data\\data012.pxd",
+                                  "Loaded sound : data\\data013.pxd", kAlarmLoaded,
+                                  "Started decoding pcx file : theme1a.pcx", kFirstLevel}),
+            "");
+  const auto failed = std::find(outcome.log.begin(), outcome.log.end(), "Error loading sound sound : data\\data012.pxd");
+  ASSERT_NE(failed, outcome.log.end());
+  EXPECT_EQ(std::count_if(failed, outcome.log.end(), [](const std::string& line) { return line.rfind("Playing sample nr", 0) == 0; }), 0)
+      << "no sample plays after the failed load";
+  EXPECT_EQ(std::count(failed, outcome.log.end(), kGameOverSound), 0) << "the game-over sound is not even loaded";
+}
+
 // ---- A whole game played to its goals ----
 
 std::string DumpPath(const std::string& name) { return (programtest::ArtefactsDir() / (name + ".png")).string(); }
