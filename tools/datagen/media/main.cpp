@@ -5,6 +5,7 @@
 
 #include "media/music.h"
 #include "media/sounds.h"
+#include "media/videos.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   std::string error;
-  if (!media::WriteSounds(dir, &error) || !media::WriteMusic(dir, &error)) {
+  if (!media::WriteSounds(dir, &error) || !media::WriteMusic(dir, &error) ||
+      !media::WriteVideos(dir, &error)) {
     std::fprintf(stderr, "datagen_media: %s\n", error.c_str());
     return 1;
   }

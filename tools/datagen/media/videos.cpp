@@ -1,0 +1,32 @@
+// Encodes the drawn videos into their AVI files.
+#include "media/videos.h"
+
+#include "platform/avi_writer.h"
+
+namespace media {
+
+bool WriteVideos(const std::string& dir, std::string* error) {
+  struct Video {
+    const char* fileName;
+    int width, height;
+    bool (*make)(std::vector<Frame>*, std::string*);
+  };
+  const Video videos[] = {
+      {"data016.avi", kIntroWidth, kIntroHeight, MakeIntroFrames},
+      {"data000.avi", kBombWidth, kBombHeight, MakeBombFrames},
+  };
+  for (const Video& video : videos) {
+    std::vector<Frame> frames;
+    if (!video.make(&frames, error)) return false;
+    const std::string path = dir + "/" + video.fileName;
+    std::string why;
+    if (!WriteAviFile(path, AviCodec::kCinepak, video.width, video.height, kVideoFramesPerSecond, frames,
+                      &why)) {
+      *error = "cannot write " + path + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace media
