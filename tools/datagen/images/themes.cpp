@@ -1,0 +1,52 @@
+// The theme table: cobalt station, magma forge and jade temple.
+#include "images/themes.h"
+
+#include <algorithm>
+
+namespace datagen {
+
+namespace {
+
+const Theme kThemeTable[kThemes] = {
+    {1, 0, "Cobalt station: steel plates over a deep-space nebula",
+     {215, 20, 42, 70, 458, 96, 518, 184, 495, 272, 74, 264},
+     {112, 128, 150}, {90, 210, 255}, {4, 6, 22}, {70, 110, 220},
+     {6, 22, 34}, {2, 10, 18}, {110, 235, 255}},
+    {2, 1, "Magma forge: black iron by a lava-lit cavern",
+     {44, 20, 476, 46, 290, 250, 350, 330, 328, 410, 508, 250},
+     {96, 84, 78}, {255, 150, 40}, {14, 4, 2}, {255, 90, 20},
+     {30, 10, 4}, {14, 4, 2}, {255, 176, 60}},
+    {3, 2, "Jade temple: carved stone and gold over a misty jungle",
+     {392, 20, 232, 60, 40, 60, 100, 140, 78, 220, 264, 232},
+     {92, 128, 108}, {240, 200, 90}, {4, 18, 12}, {150, 220, 140},
+     {10, 30, 20}, {4, 16, 10}, {250, 220, 120}},
+};
+
+std::string Named(int theme, const char* what) { return "theme" + std::to_string(theme) + what; }
+
+}  // namespace
+
+const Theme& ThemeAt(int number) { return kThemeTable[std::clamp(number, 1, kThemes) - 1]; }
+
+std::string BackgroundFile(int theme) { return Named(theme, "bg.pcx"); }
+std::string FrameFile(int theme) { return Named(theme, "fr.pcx"); }
+std::string StaticFile(int theme) { return Named(theme, "st.pcx"); }
+std::string NextPieceFile(int theme) { return Named(theme, "np.pcx"); }
+std::string GameOverFile(int theme) { return Named(theme, "go.pcx"); }
+std::string LevelFile(int theme) { return Named(theme, ".dat"); }
+
+Rect FieldRect(const ThemeLayout& l) { return {l.fieldX, l.fieldY, kFieldW, kFieldH}; }
+Rect CamRect(const ThemeLayout& l) { return {l.camX, l.camY, kCamW, kCamH}; }
+Rect ScoreRect(const ThemeLayout& l) { return {l.scoreX, l.scoreY, kScoreDigits * kDigitW, kDigitH}; }
+Rect LevelRect(const ThemeLayout& l) { return {l.levelX, l.levelY, kLevelDigits * kDigitW, kDigitH}; }
+Rect RowsRect(const ThemeLayout& l) { return {l.rowsX, l.rowsY, kRowsDigits * kDigitW, kDigitH}; }
+Rect NextRect(const ThemeLayout& l) { return {l.nextX, l.nextY, kNextW, kNextH}; }
+
+Rgb LcdRow(const Theme& t, int row) {
+  // Lighter in the middle rows, like a curved glass over the display.
+  const float v = float(row) / float(kDigitH - 1);
+  const float bulge = 1.0f - 4.0f * (v - 0.45f) * (v - 0.45f);
+  return Opaque(Mix(Mix(t.lcdTop, t.lcdBottom, v), Scale(t.lcdTop, 1.6f), 0.25f * std::max(0.0f, bulge)));
+}
+
+}  // namespace datagen
