@@ -1,0 +1,171 @@
+// Small AVIs of known pictures written with our writer, a headless display to play them on, header
+// patches that make awkward files, and pixel checks within a codec's loss.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/avi_writer.h"
+#include "platform/ddraw.h"
+#include "platform/vfw.h"
+#include "support/test_support.h"
+
+namespace videofixture {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Eight colours far apart, so that even Cinepak's codebooks keep them apart.
+constexpr Rgb kColours[8] = {{230, 30, 30},  {30, 200, 40},  {40, 50, 220},  {240, 230, 40},
+                             {30, 220, 220}, {220, 40, 210}, {250, 250, 250}, {90, 90, 90}};
+
+// Frame `index` shows four flat quadrants, top-left, top-right, bottom-left, bottom-right, coloured
+// kColours[(index + quadrant) % 8]: a frame upside down or mirrored shows the wrong colour somewhere.
+inline Rgb QuadrantColour(int index, int quadrant) { return kColours[(index + quadrant) % 8]; }
+
+inline std::vector<uint8_t> QuadrantFrame(int width, int height, int index) {
+  std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = QuadrantColour(index, (y >= height / 2) * 2 + (x >= width / 2));
+      uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = static_cast<uint8_t>(c.b);
+      p[1] = static_cast<uint8_t>(c.g);
+      p[2] = static_cast<uint8_t>(c.r);
+    }
+  }
+  return bgr;
+}
+
+inline std::vector<std::vector<uint8_t>> QuadrantFrames(int width, int height, int count) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < count; ++i) frames.push_back(QuadrantFrame(width, height, i));
+  return frames;
+}
+
+// Frame `index` where every pixel differs from its neighbours: for exact, pixel-by-pixel checks.
+inline Rgb GradientColour(int index, int x, int y) { return Rgb{(x * 19 + 7) & 255, (y * 23 + 3) & 255, (index * 41 + 11) & 255}; }
+
+inline std::vector<std::vector<uint8_t>> GradientFrames(int width, int height, int count) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb c = GradientColour(i, x, y);
+        uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+        p[0] = static_cast<uint8_t>(c.b);
+        p[1] = static_cast<uint8_t>(c.g);
+        p[2] = static_cast<uint8_t>(c.r);
+      }
+    }
+    frames.push_back(bgr);
+  }
+  return frames;
+}
+
+struct CodecCase {
+  AviCodec codec;
+  const char* name;
+  FOURCC tag;      // the format's compression code
+  int tolerance;   // largest difference of one colour channel after the codec's loss
+};
+
+constexpr CodecCase kCodecs[] = {
+    {AviCodec::kRawDib, "RawDib", BI_RGB, 0},
+    {AviCodec::kMicrosoftVideo1, "MicrosoftVideo1", MakeFourCC('M', 'S', 'V', 'C'), 8},
+    {AviCodec::kCinepak, "Cinepak", MakeFourCC('c', 'v', 'i', 'd'), 40},
+    {AviCodec::kMotionJpeg, "MotionJpeg", MakeFourCC('M', 'J', 'P', 'G'), 24},
+};
+
+inline void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
+inline std::string CaseName(const ::testing::TestParamInfo<CodecCase>& info) { return info.param.name; }
+
+inline void WriteVideo(const std::string& path, AviCodec codec, int width, int height, int fps,
+                       const std::vector<std::vector<uint8_t>>& frames) {
+  std::string error;
+  ASSERT_TRUE(WriteAviFile(path, codec, width, height, fps, frames, &error)) << error;
+}
+
+// Byte offsets of fields inside the stream header ("strh") and format ("strf") chunk bodies.
+constexpr size_t kStrhHandler = 4, kStrhScale = 20, kStrhRate = 24, kStrhLength = 32, kStrhSuggested = 36;
+constexpr size_t kStrfCompression = 16;
+
+// Overwrites a 32-bit field of the first chunk called `chunk` in the file.
+inline void PatchChunk(const std::string& path, const char* chunk, size_t offset, uint32_t value) {
+  std::string bytes = testsupport::ReadFile(path);
+  const size_t at = bytes.find(chunk);
+  ASSERT_NE(at, std::string::npos) << chunk;
+  ASSERT_LE(at + 8 + offset + 4, bytes.size());
+  std::memcpy(&bytes[at + 8 + offset], &value, 4);
+  testsupport::WriteFile(path, bytes);
+}
+
+inline Rgb PixelColour(const IDirectDrawSurface* surface, int x, int y) {
+  const uint32_t v = surface->PixelAt(x, y);
+  return Rgb{static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+}
+
+inline bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::string Show(Rgb c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// Checks the centres of the four quadrants of frame `index` drawn into `placed` of the surface
+// (stretched when `placed` is larger than the frame). Empty when they match, else what differs.
+inline std::string QuadrantMismatch(const IDirectDrawSurface* surface, RECT placed, int index, int tolerance) {
+  const int w = placed.right - placed.left, h = placed.bottom - placed.top;
+  for (int q = 0; q < 4; ++q) {
+    const int x = placed.left + (q % 2 ? 3 * w / 4 : w / 4), y = placed.top + (q / 2 ? 3 * h / 4 : h / 4);
+    const Rgb got = PixelColour(surface, x, y), want = QuadrantColour(index, q);
+    if (!Near(got, want, tolerance))
+      return "quadrant " + std::to_string(q) + " at (" + std::to_string(x) + "," + std::to_string(y) + ") shows " +
+             Show(got) + ", frame " + std::to_string(index) + " has " + Show(want);
+  }
+  return {};
+}
+
+// A headless display device in the given depth and an off-screen target of the screen's size to
+// copy frames onto. The test back end must be installed first.
+class Display {
+ public:
+  explicit Display(int bitsPerPixel, int width = 640, int height = 480) {
+    if (DirectDrawCreate(nullptr, &device, nullptr) != DD_OK) return;
+    if (device->SetDisplayMode(640, 480, static_cast<uint32_t>(bitsPerPixel)) != DD_OK) return;
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = static_cast<uint32_t>(width);
+    desc.dwHeight = static_cast<uint32_t>(height);
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    if (device->CreateSurface(&desc, &target, nullptr) != DD_OK) target = nullptr;
+  }
+  ~Display() {
+    if (target) target->Release();
+    if (device) device->Release();
+  }
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Paints the whole target one colour, to see what a copy did not touch.
+  void Fill(uint32_t colour) {
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = colour;
+    target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  }
+
+  IDirectDraw* device = nullptr;
+  IDirectDrawSurface* target = nullptr;
+};
+
+}  // namespace videofixture
