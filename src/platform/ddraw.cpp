@@ -111,20 +111,16 @@ HRESULT IDirectDrawSurface::Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* sr
     Changed();
     return DD_OK;
   }
-  if (src == nullptr || src->bytesPerPixel_ != bytesPerPixel_) return DDERR_INVALIDPARAMS;
   const bool keyed = (flags & DDBLT_KEYSRC) != 0;
-  if (keyed && !src->hasKey_) return DDERR_INVALIDPARAMS;
-  if (locked_ || src->locked_) return DDERR_SURFACEBUSY;
+  if (const HRESULT refused = CopyRefused(src, keyed)) return refused;
   RECT to, from;
   if (!ResolveRect(dstRect, *this, &to) || !ResolveRect(srcRect, *src, &from)) return DDERR_INVALIDRECT;
   return CopyFrom(to, src, from, keyed);
 }
 
 HRESULT IDirectDrawSurface::BltFast(uint32_t x, uint32_t y, IDirectDrawSurface* src, RECT* srcRect, uint32_t flags) {
-  if (src == nullptr || src->bytesPerPixel_ != bytesPerPixel_) return DDERR_INVALIDPARAMS;
   const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0;
-  if (keyed && !src->hasKey_) return DDERR_INVALIDPARAMS;
-  if (locked_ || src->locked_) return DDERR_SURFACEBUSY;
+  if (const HRESULT refused = CopyRefused(src, keyed)) return refused;
   RECT from;
   if (!ResolveRect(srcRect, *src, &from)) return DDERR_INVALIDRECT;
   if (x > static_cast<uint32_t>(width_) || y > static_cast<uint32_t>(height_)) return DDERR_INVALIDRECT;
@@ -132,6 +128,15 @@ HRESULT IDirectDrawSurface::BltFast(uint32_t x, uint32_t y, IDirectDrawSurface* 
                 static_cast<int32_t>(y) + RectHeight(from)};
   if (to.right > width_ || to.bottom > height_) return DDERR_INVALIDRECT;
   return CopyFrom(to, src, from, keyed);
+}
+
+// Why a copy from src cannot take place (DD_OK when it can): no source, another depth, a keyed copy
+// from a surface without a key, or a locked surface on either side.
+HRESULT IDirectDrawSurface::CopyRefused(const IDirectDrawSurface* src, bool keyed) const {
+  if (src == nullptr || src->bytesPerPixel_ != bytesPerPixel_) return DDERR_INVALIDPARAMS;
+  if (keyed && !src->hasKey_) return DDERR_INVALIDPARAMS;
+  if (locked_ || src->locked_) return DDERR_SURFACEBUSY;
+  return DD_OK;
 }
 
 HRESULT IDirectDrawSurface::CopyFrom(const RECT& dst, IDirectDrawSurface* src, const RECT& srcArea, bool keyed) {

@@ -140,6 +140,7 @@ class IDirectDrawSurface {
   bool hasKey_ = false;
   uint32_t key_ = 0;
   uint32_t caps_ = 0;
+  HRESULT CopyRefused(const IDirectDrawSurface* src, bool keyed) const;
   HRESULT CopyFrom(const RECT& dst, IDirectDrawSurface* src, const RECT& srcArea, bool keyed);
   void Changed();
 };
