@@ -26,6 +26,8 @@ struct TestBackEnd {
   bool primed = false;
   uint32_t lastNow = 0;
   uint64_t carry = 0;  // milliseconds times the rate, not yet a whole frame
+  uint32_t pollAdvance = 0;  // what status polls added to the clock since the last catch-up
+  bool quiet = false;        // nobody else moved the clock before this operation
 };
 TestBackEnd data;
 
@@ -72,14 +74,18 @@ void PrimeClock() {
   data.primed = true;
   data.lastNow = testmode::Now();
   data.carry = 0;
+  data.pollAdvance = 0;
+  data.quiet = false;
 }
 
 void BeforeOperation() {
   if (!testmode::Active() || !data.primed || !Kit().background || !CanMix()) return;
   const uint32_t now = testmode::Now();
-  const uint64_t elapsed = static_cast<uint32_t>(now - data.lastNow);
+  const uint32_t elapsed = now - data.lastNow;
   data.lastNow = now;
-  data.carry += elapsed * soundkittest::kRenderRate;
+  data.quiet = elapsed == data.pollAdvance;
+  data.pollAdvance = 0;
+  data.carry += static_cast<uint64_t>(elapsed) * soundkittest::kRenderRate;
   const uint64_t frames = data.carry / 1000;
   data.carry %= 1000;
   if (data.clockDriven && frames > 0) AdvanceMix(frames);
@@ -90,7 +96,9 @@ void BeforeOperation() {
 // as a real poll takes time. Loops that read the tick count between polls see no difference.
 void NotePlayingPoll() {
   if (!testmode::Active() || !data.clockDriven || !data.primed || !Kit().background) return;
-  if (testmode::Now() == data.lastNow) testmode::AdvanceClock(kPollStepMs);
+  if (!data.quiet) return;
+  testmode::AdvanceClock(kPollStepMs);
+  data.pollAdvance += kPollStepMs;
 }
 
 void ResetTestBackEnd() {

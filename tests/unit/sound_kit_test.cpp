@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "platform/clock.h"
 #include "platform/mixer.h"
 
 #include "sound_fixture.h"
@@ -429,6 +430,16 @@ TEST_F(ClockKitTest, WaitingOnTheStatusAloneEnds) {
   while (KitSamplePlayStatus(playing) == 1 && polls < 100000) ++polls;
   EXPECT_EQ(KitSamplePlayStatus(playing), 0);
   EXPECT_NEAR(static_cast<int>(testmode::Now() - start), 100, 2) << "virtual time passed while polling";
+}
+
+TEST_F(ClockKitTest, PollsBetweenTickCountsLetNoExtraTimePass) {
+  const KitPlayHandle playing = KitPlaySample(LoadWave(ConstantWave(22050)), kKitAnyEffectChannel, 100, 22050, 64, 0);
+  const uint32_t start = testmode::Now();
+  for (int i = 0; i < 50; ++i) {
+    GetTickCount();
+    ASSERT_EQ(KitSamplePlayStatus(playing), 1);
+  }
+  EXPECT_EQ(testmode::Now() - start, 50u);
 }
 
 TEST_F(ClockKitTest, CaptureKeepsWhatTheClockMixed) {
