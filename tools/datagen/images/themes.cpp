@@ -42,6 +42,19 @@ Rect LevelRect(const ThemeLayout& l) { return {l.levelX, l.levelY, kLevelDigits 
 Rect RowsRect(const ThemeLayout& l) { return {l.rowsX, l.rowsY, kRowsDigits * kDigitW, kDigitH}; }
 Rect NextRect(const ThemeLayout& l) { return {l.nextX, l.nextY, kNextW, kNextH}; }
 
+std::vector<Rect> PanelRects(int theme) {
+  switch (theme) {
+    case 1: return {{20, 24, 172, 340}, {440, 50, 184, 272}, {440, 346, 184, 110}, {20, 386, 172, 70}};
+    case 2: return {{274, 216, 182, 244}, {460, 18, 160, 312}, {460, 350, 160, 110}, {274, 18, 182, 180}};
+    default: return {{20, 24, 190, 236}, {216, 24, 160, 286}, {20, 330, 356, 130}};
+  }
+}
+
+Rect WellRim(int theme) {
+  const Rect f = FieldRect(ThemeAt(theme).layout);
+  return {f.x - 8, f.y - 8, f.w + 16, f.h + 16};
+}
+
 Rgb LcdRow(const Theme& t, int row) {
   // Lighter in the middle rows, like a curved glass over the display.
   const float v = float(row) / float(kDigitH - 1);

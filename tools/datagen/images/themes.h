@@ -1,6 +1,7 @@
 // The three level themes: their colours, the places of the game screen's parts and their files.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "common/image.h"
 
@@ -52,6 +53,11 @@ Rect ScoreRect(const ThemeLayout& l);
 Rect LevelRect(const ThemeLayout& l);
 Rect RowsRect(const ThemeLayout& l);
 Rect NextRect(const ThemeLayout& l);
+
+// The plates of a theme's frame (the background lays their shadows), the last one the name plate;
+// and the rim around the playfield.
+std::vector<Rect> PanelRects(int theme);
+Rect WellRim(int theme);
 
 // The number fields' background row by row, the same in the frame and behind every digit.
 Rgb LcdRow(const Theme& t, int row);
