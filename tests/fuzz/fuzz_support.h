@@ -1,0 +1,190 @@
+// What the fuzz targets share: a private working directory, input splitting, small valid files to
+// seed an empty corpus with, and a loud stop for a broken guard.
+#pragma once
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fuzzsupport {
+
+using Bytes = std::vector<uint8_t>;
+
+// A directory of this process's own under /tmp, where the relative names the game opens land.
+// Made once, removed at exit.
+inline const std::string& WorkDir() {
+  static const std::string* dir = [] {
+    auto* path = new std::string("/tmp/ombrix-fuzz-" + std::to_string(getpid()));  // outlives the exit handler
+    std::filesystem::create_directories(*path + "/data");
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(WorkDir(), ignored);
+    });
+    return path;
+  }();
+  return *dir;
+}
+
+// The work directory is the working directory only while one input runs: libFuzzer writes its
+// corpus between inputs, relative to the directory it was started in.
+class InWorkDir {
+ public:
+  InWorkDir() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(WorkDir()); }
+  ~InWorkDir() { std::filesystem::current_path(previous_); }
+  InWorkDir(const InWorkDir&) = delete;
+  InWorkDir& operator=(const InWorkDir&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) std::abort();
+  if (size > 0) std::fwrite(data, 1, size, out);
+  std::fclose(out);
+}
+inline void WriteBytes(const std::string& path, const Bytes& bytes) { WriteBytes(path, bytes.data(), bytes.size()); }
+inline void WriteText(const std::string& path, const std::string& text) {
+  WriteBytes(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// Takes parameter bytes off the front of an input; a short input reads as zeros.
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  // A value in [low, low + span).
+  int Range(int low, int span) { return low + Byte() % span; }
+  const uint8_t* Rest() const { return data_ + at_; }
+  size_t RestSize() const { return size_ - at_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// Stops the run with a message naming the broken guard, so libFuzzer keeps the input as a crash.
+[[noreturn]] inline void Fail(const char* what, long where) {
+  std::fprintf(stderr, "fuzz guard broken: %s at %ld\n", what, where);
+  std::abort();
+}
+
+inline void PutLe(Bytes& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+inline void PutText(Bytes& out, const char* text) {
+  while (*text != 0) out.push_back(static_cast<uint8_t>(*text++));
+}
+
+// A run-length encoded PCX file of `planes` planes whose bytes follow a simple pattern; runs of up
+// to 63 and every byte of 0xC0 or more stored as a run, as PCX writers do.
+inline Bytes PcxBytes(int width, int height, int planes = 3, int seed = 0) {
+  const int bytesPerLine = width + (width & 1);
+  Bytes out(128, 0);
+  out[0] = 0x0A;
+  out[1] = 5;
+  out[2] = 1;
+  out[3] = 8;
+  out[8] = static_cast<uint8_t>(width - 1);
+  out[9] = static_cast<uint8_t>((width - 1) >> 8);
+  out[10] = static_cast<uint8_t>(height - 1);
+  out[11] = static_cast<uint8_t>((height - 1) >> 8);
+  out[65] = static_cast<uint8_t>(planes);
+  out[66] = static_cast<uint8_t>(bytesPerLine);
+  out[67] = static_cast<uint8_t>(bytesPerLine >> 8);
+  for (int y = 0; y < height; ++y) {
+    for (int plane = 0; plane < planes; ++plane) {
+      int x = 0;
+      while (x < bytesPerLine) {
+        const uint8_t value = x < width ? static_cast<uint8_t>((x / 3 + y * 7 + plane * 50 + seed) * 37) : 0;
+        int run = 1;
+        while (x + run < bytesPerLine && run < 63 && x + run < width &&
+               static_cast<uint8_t>(((x + run) / 3 + y * 7 + plane * 50 + seed) * 37) == value)
+          ++run;
+        if (run > 1 || value >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
+        out.push_back(value);
+        x += run;
+      }
+    }
+  }
+  return out;
+}
+
+// A PCM RIFF WAVE file of `frames` frames of a sawtooth.
+inline Bytes WaveBytes(int frames, int channels, int bits, uint32_t rate) {
+  const uint32_t valueBytes = static_cast<uint32_t>(bits / 8);
+  const uint32_t dataBytes = static_cast<uint32_t>(frames * channels) * valueBytes;
+  Bytes out;
+  PutText(out, "RIFF");
+  PutLe(out, 36 + dataBytes, 4);
+  PutText(out, "WAVEfmt ");
+  PutLe(out, 16, 4);
+  PutLe(out, 1, 2);
+  PutLe(out, static_cast<uint32_t>(channels), 2);
+  PutLe(out, rate, 4);
+  PutLe(out, rate * valueBytes * static_cast<uint32_t>(channels), 4);
+  PutLe(out, valueBytes * static_cast<uint32_t>(channels), 2);
+  PutLe(out, static_cast<uint32_t>(bits), 2);
+  PutText(out, "data");
+  PutLe(out, dataBytes, 4);
+  for (int i = 0; i < frames * channels; ++i) PutLe(out, static_cast<uint32_t>(i * 997), static_cast<int>(valueBytes));
+  return out;
+}
+
+// The non-option arguments of the command line that are empty directories: corpora to seed.
+inline std::vector<std::string> EmptyCorpusDirs(int argc, char** argv) {
+  std::vector<std::string> dirs;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
+    DIR* dir = opendir(argv[i]);
+    if (dir == nullptr) continue;
+    bool empty = true;
+    for (dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) empty = false;
+    }
+    closedir(dir);
+    if (empty) dirs.push_back(argv[i]);
+  }
+  return dirs;
+}
+
+// For LLVMFuzzerInitialize: writes `seeds` as files seed-0, seed-1, ... into every empty corpus
+// directory of the command line, and sends crash files to the starting directory unless the
+// command line says where (a crash is written while the work directory is current).
+inline void PrepareRun(int* argc, char*** argv, const std::vector<Bytes>& seeds) {
+  for (const std::string& dir : EmptyCorpusDirs(*argc, *argv)) {
+    for (size_t i = 0; i < seeds.size(); ++i) WriteBytes(dir + "/seed-" + std::to_string(i), seeds[i]);
+  }
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0 || std::strncmp((*argv)[i], "-exact_artifact_path=", 21) == 0)
+      return;
+  }
+  static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
+  static std::vector<char*> arguments;
+  arguments.assign(*argv, *argv + *argc);
+  arguments.push_back(prefix.data());
+  arguments.push_back(nullptr);
+  *argc += 1;
+  *argv = arguments.data();
+}
+
+// Parameter bytes followed by a file's bytes: one seed input.
+inline Bytes Join(const Bytes& parameters, const Bytes& file) {
+  Bytes out = parameters;
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+inline Bytes Join(const Bytes& parameters, const std::string& text) {
+  return Join(parameters, Bytes(text.begin(), text.end()));
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,108 @@
+// Fuzzes the PCX decoder: any file bytes decoded into a small surface of 3 or 4 bytes per pixel at a
+// position of its own, with guard bytes around the surface memory, in the row padding beyond the
+// surface's width and in the fourth byte of each 4-byte pixel of an image of up to three planes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "resources/pcx.h"
+
+namespace {
+
+using fuzzsupport::Bytes;
+
+constexpr size_t kGuardBytes = 64;
+constexpr uint8_t kGuard = 0xA5;
+constexpr uint8_t kUntouched = 0x5A;
+constexpr const char* kFileName = "image.pcx";
+
+// The surface and where the image goes, from the input's first bytes.
+struct Placement {
+  int bytesPerPixel;
+  int width, height, pitch;
+  int x, y;
+};
+
+Placement ReadPlacement(fuzzsupport::Input& input) {
+  Placement p;
+  p.bytesPerPixel = (input.Byte() & 1) ? 4 : 3;
+  p.width = input.Range(1, 64);
+  p.height = input.Range(1, 40);
+  p.pitch = p.width * p.bytesPerPixel + input.Range(0, 8);
+  p.x = input.Range(-24, 96);
+  p.y = input.Range(-24, 72);
+  return p;
+}
+
+Bytes Parameters(int fourBytes, int width, int height, int padding, int x, int y) {
+  return Bytes{static_cast<uint8_t>(fourBytes), static_cast<uint8_t>(width - 1), static_cast<uint8_t>(height - 1),
+               static_cast<uint8_t>(padding), static_cast<uint8_t>(x + 24), static_cast<uint8_t>(y + 24)};
+}
+
+// Bytes the decoder must leave alone: the guards, each row's padding and, for images of up to three
+// planes, the fourth byte of every 4-byte pixel.
+void CheckUntouched(const std::vector<uint8_t>& memory, const Placement& p, int planes) {
+  const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
+  for (size_t i = 0; i < kGuardBytes; ++i) {
+    if (memory[i] != kGuard) fuzzsupport::Fail("guard before the surface", static_cast<long>(i));
+    if (memory[kGuardBytes + surfaceBytes + i] != kGuard) fuzzsupport::Fail("guard after the surface", static_cast<long>(i));
+  }
+  const uint8_t* surface = memory.data() + kGuardBytes;
+  for (int row = 0; row < p.height; ++row) {
+    const uint8_t* line = surface + static_cast<size_t>(row) * p.pitch;
+    for (int at = p.width * p.bytesPerPixel; at < p.pitch; ++at) {
+      if (line[at] != kUntouched) fuzzsupport::Fail("row padding", row);
+    }
+    if (p.bytesPerPixel != 4 || planes > 3) continue;
+    for (int column = 0; column < p.width; ++column) {
+      if (line[column * 4 + 3] != kUntouched) fuzzsupport::Fail("fourth byte of a pixel", row);
+    }
+  }
+}
+
+// The decoder completes every row of a scan line as long as the header says, whatever the file
+// holds; a header of 32767 bytes per line and 255 planes takes seconds per image. Such lines are cut
+// to a length that still spans the surface many times over, so the fuzzer keeps its pace.
+void CutLongScanLines(Bytes& file) {
+  constexpr int kLongestLine = 4096;
+  if (file.size() < 68) return;
+  const int bytesPerLine = static_cast<int16_t>(file[66] | (file[67] << 8));
+  if (bytesPerLine * file[65] <= kLongestLine) return;
+  file[66] = static_cast<uint8_t>(bytesPerLine & 0x7F);
+  file[67] = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  using fuzzsupport::Join;
+  using fuzzsupport::PcxBytes;
+  fuzzsupport::PrepareRun(argc, argv, {
+      Join(Parameters(0, 16, 12, 0, 0, 0), PcxBytes(16, 12)),
+      Join(Parameters(1, 16, 12, 4, 0, 0), PcxBytes(16, 12)),
+      Join(Parameters(1, 20, 10, 0, 3, 2), PcxBytes(7, 5, 3, 9)),         // odd width, placed inside
+      Join(Parameters(0, 10, 8, 2, -4, -3), PcxBytes(30, 20)),            // larger than the surface
+      Join(Parameters(1, 12, 12, 0, 0, 0), PcxBytes(12, 12, 1)),          // one plane
+      Join(Parameters(1, 12, 12, 0, 0, 0), PcxBytes(12, 12, 4)),          // four planes
+      Join(Parameters(0, 64, 40, 0, 0, 0), PcxBytes(60, 40, 3, 200)),     // more than one buffer
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::Input input(data, size);
+  const Placement p = ReadPlacement(input);
+  fuzzsupport::InWorkDir inWorkDir;
+  Bytes file(input.Rest(), input.Rest() + input.RestSize());
+  CutLongScanLines(file);
+  fuzzsupport::WriteBytes(kFileName, file);
+  const int planes = file.size() > 65 ? file[65] : 0;
+
+  const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
+  std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
+  std::fill_n(memory.begin() + kGuardBytes, surfaceBytes, kUntouched);
+  DecodePcx(kFileName, p.x, p.y, memory.data() + kGuardBytes, p.pitch, p.bytesPerPixel, p.width, p.height);
+  CheckUntouched(memory, p, planes);
+  return 0;
+}
