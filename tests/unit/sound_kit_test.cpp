@@ -353,6 +353,27 @@ TEST_F(RenderedKitTest, WaveClaimingMoreDataThanItHoldsReadsOnlyWhatIsThere) {
   EXPECT_LE(AudibleFrames(soundkittest::Render(1000)), 10u);
 }
 
+// Every byte of the header set to a few telling values: the loader either refuses the file or
+// gives a sample that plays within its own frames (checked byte for byte under the sanitizers).
+TEST_F(RenderedKitTest, MangledWaveHeadersNeverReadOutsideTheFile) {
+  const std::vector<uint8_t> good = WaveBytes({1, 2, 3, 4, 5, 6, 7, 8}, 2, 16, 44100);
+  for (size_t at = 0; at < 44; ++at) {
+    for (uint8_t value : {0x00, 0x01, 0x03, 0x7F, 0x80, 0xFF}) {
+      std::vector<uint8_t> bytes = good;
+      bytes[at] = value;
+      const KitSample sample = LoadWave(bytes);
+      if (sample == 0) {
+        EXPECT_EQ(LastError(), "Invalid WAVE file") << "byte " << at << " = " << int(value);
+        continue;
+      }
+      const KitPlayHandle playing = Play(sample);
+      soundkittest::Render(64);
+      KitStopSample(playing);
+      KitFreeSample(sample);
+    }
+  }
+}
+
 class ModuleTest : public RenderedKitTest {
  protected:
   static constexpr size_t kSongFrames = 44100 * 48 / 100;

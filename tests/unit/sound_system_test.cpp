@@ -177,3 +177,39 @@ TEST_F(MenuMusicTest, MenuMusicPlaysFromStartUpUntilTheFade) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real back end on a machine without a sound device: the chain logs its no-sound line and the
+// rest of the program carries on silently.
+class NoDeviceTest : public LoggedTest {
+ protected:
+  void SetUp() override {
+    LoggedTest::SetUp();
+    ResetSoundGlobals();
+    setenv("SDL_AUDIODRIVER", "ombrix-no-such-driver", 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    KitClose();
+    ResetSoundGlobals();
+    LoggedTest::TearDown();
+  }
+};
+
+TEST_F(NoDeviceTest, StartUpSwitchesToNoSound) {
+  GlobalSettings.sfx = 1;
+  GlobalSettings.music = 1;
+  SoundStartUp();
+  SoundStartMenuMusic();
+  SoundAllocateEffects();
+  PlayMenuSample(1, 22050);
+  SoundShutDown();
+  EXPECT_EQ(LinesAfterBanner(),
+            (Lines{kBringUp, kDirect, "Error initalizing sound system - switching to no-sound",
+                   "MIDAS reports error as : Audio device could not be opened", kCleaning}));
+  EXPECT_EQ(GlobalSettings.sfx, 0);
+  EXPECT_EQ(GlobalSettings.music, 0);
+}
+
+}  // namespace
