@@ -5,6 +5,11 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "platform/sound_kit.h"
+#include "platform/vfw.h"
 #include "platform/test_mode.h"
 #include "support/test_support.h"
 
@@ -49,39 +55,52 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
   return names;
 }
 
-// One generated set shared by the whole suite: generating takes a moment.
+// One generated set for every test, kept in the temporary folder for as long as the generator
+// stays the same build: generating takes seconds, and each test may run in a process of its own.
+// Sets from earlier builds of this generator are removed when a new one is made.
+fs::path CachedMedia() {
+  const fs::path generator = kGenerator;
+  std::error_code failed;
+  const auto stamp = fs::last_write_time(generator, failed).time_since_epoch().count();
+  const std::string family = "ombrix-media-" + std::to_string(std::hash<std::string>{}(kGenerator) % 1000000) + "-";
+  const fs::path cache = fs::temp_directory_path() / (family + std::to_string(stamp) + "-" +
+                                                      std::to_string(fs::file_size(generator, failed)));
+  if (fs::exists(cache / "data016.avi")) return cache;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), failed)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(family, 0) == 0 && entry.path() != cache) fs::remove_all(entry.path(), failed);
+  }
+  // Made beside the cache and renamed into place, so that a test running alongside never sees half
+  // a set; when another process got there first, its set is used.
+  const fs::path building = cache.string() + "-" + std::to_string(::getpid());
+  if (Generate(building) != 0) return "";
+  fs::rename(building, cache, failed);
+  if (failed) fs::remove_all(building, failed);
+  return cache;
+}
+
 class GeneratedMedia : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("ombrix-media-" + std::to_string(::getpid())));
-    fs::remove_all(*dir_);
-    status_ = Generate(*dir_);
+    if (dir_.empty()) dir_ = CachedMedia();
   }
-  static void TearDownTestSuite() {
-    std::error_code ignored;
-    fs::remove_all(*dir_, ignored);
-    delete dir_;
-    dir_ = nullptr;
-  }
-  void SetUp() override { ASSERT_EQ(status_, 0) << kGenerator << " failed"; }
-  static fs::path File(const std::string& name) { return *dir_ / name; }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << kGenerator << " failed"; }
+  static fs::path File(const std::string& name) { return dir_ / name; }
 
-  static fs::path* dir_;
-  static int status_;
+  static fs::path dir_;
 };
 
-fs::path* GeneratedMedia::dir_ = nullptr;
-int GeneratedMedia::status_ = -1;
+fs::path GeneratedMedia::dir_;
 
-TEST_F(GeneratedMedia, WritesExactlyTheGamesMediaFiles) { EXPECT_EQ(FilesIn(*dir_), ExpectedFiles()); }
+TEST_F(GeneratedMedia, WritesExactlyTheGamesMediaFiles) { EXPECT_EQ(FilesIn(dir_), ExpectedFiles()); }
 
 TEST_F(GeneratedMedia, GivesTheSameBytesOnEveryRun) {
-  const fs::path again = dir_->string() + "-again";
+  testsupport::ScratchDir scratch(false);
+  const fs::path again = scratch.Path() / "again";
   ASSERT_EQ(Generate(again), 0);
   for (const std::string& name : ExpectedFiles()) {
     EXPECT_EQ(testsupport::ReadFile(File(name)), testsupport::ReadFile(again / name)) << name << " differs";
   }
-  fs::remove_all(again);
 }
 
 TEST(MediaGenerator, FailsWithAMessageWhenItCannotWrite) {
@@ -256,6 +275,170 @@ TEST_F(GeneratedMedia, LoadIntoTheGamesSoundKit) {
   }
   KitCloseChannels();
   KitClose();
+}
+
+// Videos: demuxed and decoded by FFmpeg directly.
+struct DecodedVideo {
+  AVCodecID codec = AV_CODEC_ID_NONE;
+  int width = 0, height = 0;
+  int64_t storedFrames = 0;
+  AVRational rate{0, 1};
+  std::vector<std::vector<uint8_t>> frames;  // RGB24, top-down
+};
+
+bool DecodeVideo(const fs::path& path, DecodedVideo* out) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+  bool ok = avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams == 1;
+  const AVStream* stream = ok ? format->streams[0] : nullptr;
+  const AVCodec* codec = ok ? avcodec_find_decoder(stream->codecpar->codec_id) : nullptr;
+  AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+  ok = decoder && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 && avcodec_open2(decoder, codec, nullptr) >= 0;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  SwsContext* scaler = nullptr;
+  auto receive = [&] {
+    while (avcodec_receive_frame(decoder, frame) == 0) {
+      scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                    frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+      std::vector<uint8_t> rgb(static_cast<size_t>(frame->width) * frame->height * 3);
+      uint8_t* planes[1] = {rgb.data()};
+      const int strides[1] = {frame->width * 3};
+      sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+      out->frames.push_back(std::move(rgb));
+    }
+  };
+  if (ok) {
+    out->codec = stream->codecpar->codec_id;
+    out->width = stream->codecpar->width;
+    out->height = stream->codecpar->height;
+    out->storedFrames = stream->nb_frames;
+    out->rate = stream->avg_frame_rate;
+    while (av_read_frame(format, packet) >= 0) {
+      avcodec_send_packet(decoder, packet);
+      av_packet_unref(packet);
+      receive();
+    }
+    avcodec_send_packet(decoder, nullptr);
+    receive();
+  }
+  sws_freeContext(scaler);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&decoder);
+  avformat_close_input(&format);
+  return ok;
+}
+
+// Mean absolute difference of two frames' bytes.
+double FrameDistance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  double sum = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+  return sum / a.size();
+}
+
+// Mean brightness of a frame's middle third (where the title stands).
+double MiddleBrightness(const std::vector<uint8_t>& rgb, int width, int height) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = height / 3; y < 2 * height / 3; ++y) {
+    for (int x = width / 6; x < 5 * width / 6; ++x, ++count) {
+      const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      sum += (p[0] + p[1] + p[2]) / 3.0;
+    }
+  }
+  return sum / count;
+}
+
+struct VideoCase {
+  const char* file;
+  int width, height, frames;
+};
+
+class GeneratedVideo : public GeneratedMedia, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(GeneratedVideo, IsCinepakOfTheGamesSizeAtFifteenFramesASecond) {
+  DecodedVideo video;
+  ASSERT_TRUE(DecodeVideo(File(GetParam().file), &video)) << "FFmpeg cannot read " << GetParam().file;
+  EXPECT_EQ(video.codec, AV_CODEC_ID_CINEPAK);
+  EXPECT_EQ(video.width, GetParam().width);
+  EXPECT_EQ(video.height, GetParam().height);
+  EXPECT_EQ(video.storedFrames, GetParam().frames);
+  EXPECT_EQ(static_cast<int>(video.frames.size()), GetParam().frames) << "frames that decode";
+  EXPECT_EQ(video.rate.num, 15 * video.rate.den);
+}
+
+// Through the game's own AVI file service and decompressor, as the video surface reads them.
+TEST_P(GeneratedVideo, DecodesThroughTheGamesVideoService) {
+  testsupport::ScratchDir scratch;
+  fs::copy_file(File(GetParam().file), scratch.Path() / "data" / GetParam().file);
+  AVIFileInit();
+  PAVISTREAM stream = nullptr;
+  const std::string name = std::string("data\\") + GetParam().file;
+  ASSERT_EQ(AVIStreamOpenFromFileA(&stream, name.c_str(), streamtypeVIDEO, 0, 0, nullptr), 0);
+  EXPECT_EQ(AVIStreamLength(stream), GetParam().frames);
+  AVISTREAMINFOA info;
+  AVIStreamInfoA(stream, &info, sizeof info);
+  EXPECT_EQ(info.fccHandler, MakeFourCC('c', 'v', 'i', 'd'));
+  EXPECT_EQ((info.dwScale * 1000 + info.dwRate / 2) / info.dwRate, 67u) << "milliseconds a frame";
+  int32_t size = 0;
+  AVIStreamReadFormat(stream, 0, nullptr, &size);
+  std::vector<uint8_t> input(std::max<int32_t>(size, sizeof(BITMAPINFOHEADER)));
+  AVIStreamReadFormat(stream, 0, input.data(), &size);
+  const auto* inputFormat = reinterpret_cast<const BITMAPINFOHEADER*>(input.data());
+  EXPECT_EQ(inputFormat->biWidth, GetParam().width);
+  EXPECT_EQ(inputFormat->biHeight, GetParam().height);
+  BITMAPINFOHEADER output = *inputFormat;
+  output.biSize = sizeof output;
+  output.biBitCount = 24;
+  output.biCompression = BI_RGB;
+  output.biSizeImage = static_cast<uint32_t>(((GetParam().width * 3 + 3) & ~3) * GetParam().height);
+  HIC decompressor = ICLocate(ICTYPE_VIDEO, info.fccHandler, inputFormat, &output, ICMODE_DECOMPRESS);
+  ASSERT_NE(decompressor, nullptr);
+  ICSendMessage(decompressor, ICM_DECOMPRESS_BEGIN, reinterpret_cast<uintptr_t>(inputFormat),
+                reinterpret_cast<uintptr_t>(&output));
+  std::vector<uint8_t> compressed(std::max<uint32_t>(info.dwSuggestedBufferSize, output.biSizeImage));
+  std::vector<uint8_t> decoded(output.biSizeImage);
+  for (int32_t i = 0; i < GetParam().frames; ++i) {
+    ASSERT_EQ(AVIStreamRead(stream, i, 1, compressed.data(), static_cast<int32_t>(compressed.size()), nullptr, nullptr), 0)
+        << "frame " << i;
+    EXPECT_EQ(ICDecompress(decompressor, 0, inputFormat, compressed.data(), &output, decoded.data()), ICERR_OK)
+        << "frame " << i;
+  }
+  EXPECT_TRUE(std::any_of(decoded.begin(), decoded.end(), [](uint8_t v) { return v > 64; })) << "a dark last frame";
+  ICSendMessage(decompressor, ICM_DECOMPRESS_END, 0, 0);
+  ICClose(decompressor);
+  AVIStreamRelease(stream);
+  AVIFileExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, GeneratedVideo,
+                         ::testing::Values(VideoCase{"data016.avi", 320, 100, 72}, VideoCase{"data000.avi", 128, 120, 24}),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, 7); });
+
+// The bomb loops for as long as a bomb is armed: the step from its last frame back to its first is
+// no bigger than the steps within the loop (give or take the codec's noise), and the picture moves.
+TEST_F(GeneratedMedia, BombVideoFlowsFromItsLastFrameIntoItsFirst) {
+  DecodedVideo video;
+  ASSERT_TRUE(DecodeVideo(File("data000.avi"), &video));
+  ASSERT_GE(video.frames.size(), 2u);
+  double largestStep = 0.0;
+  for (size_t i = 1; i < video.frames.size(); ++i) {
+    largestStep = std::max(largestStep, FrameDistance(video.frames[i - 1], video.frames[i]));
+  }
+  EXPECT_GT(largestStep, 0.5) << "the bomb does not move";
+  EXPECT_LE(FrameDistance(video.frames.back(), video.frames.front()), 1.2 * largestStep);
+}
+
+// The intro opens on an empty sky and ends on the lettering.
+TEST_F(GeneratedMedia, IntroEndsOnTheTitleItBuilds) {
+  DecodedVideo video;
+  ASSERT_TRUE(DecodeVideo(File("data016.avi"), &video));
+  ASSERT_FALSE(video.frames.empty());
+  const double opening = MiddleBrightness(video.frames.front(), video.width, video.height);
+  const double ending = MiddleBrightness(video.frames.back(), video.width, video.height);
+  EXPECT_LT(opening, 40.0);
+  EXPECT_GT(ending, opening + 40.0);
 }
 
 }  // namespace
