@@ -80,9 +80,9 @@ ModSample Bass() {
   std::vector<Partial> partials;
   for (int h = 1; h <= 14; ++h) {
     const double level = (h % 2 ? 1.0 : 0.55) / h * std::exp(-0.12 * h);
-    partials.push_back({static_cast<double>(loop.rootCycles * h), level, level * (1.0 + 0.25 * h)});
+    partials.push_back({static_cast<double>(loop.rootCycles * h), level, level * (1.8 + 0.25 * h)});
   }
-  return LoopedTone("bass", 60, partials, loop.length, 1200, 24);
+  return LoopedTone("bass", 44, partials, loop.length, 1600, 24);
 }
 
 // A soft chord of three notes in just intonation, each a mellow saw with a detuned twin one cycle
@@ -100,7 +100,7 @@ ModSample Pad(const char* name, const int ratio[3], int denominator) {
       partials.push_back({cycles + 1.0, level * 0.8, 0.0});
     }
   }
-  return LoopedTone(name, 34, partials, loop.length, 1400, 1400);
+  return LoopedTone(name, 44, partials, loop.length, 1400, 1400);
 }
 
 // A square-ish lead with its upper partials rolled off, a little brighter as each note starts.
