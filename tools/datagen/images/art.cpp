@@ -46,6 +46,28 @@ void DrawTextInRect(Image& img, const std::string& text, const TextStyle& style,
   DrawText(img, text, style, r.x + (r.w - m.width) / 2, y);
 }
 
+void DrawLogo(Image& img, const std::string& text, Face face, int size, int cx, int y, Rgb tint) {
+  constexpr int kDepth = 6;
+  const int pad = 12;
+  const Mask glyphs = Pad(RenderText(text, face, size), pad);
+  const Mask edge = Dilate(glyphs, 2);
+  const int x = cx - glyphs.width / 2, top = y - pad;
+  BlendMask(img, Blur(Dilate(glyphs, 3), 6), x, top, tint, 0.55f);
+  for (int d = kDepth; d >= 1; --d) {
+    const float t = float(d) / kDepth;
+    BlendMask(img, edge, x + d, top + d, Mix(Scale(tint, 0.5f), {6, 6, 14}, t));
+  }
+  BlendMask(img, edge, x, top, {16, 18, 30});
+  for (int row = 0; row < glyphs.height; ++row) {
+    // Chrome: a bright sky, a dark horizon just under the middle, light ground below.
+    const float v = float(row - pad) / float(std::max(1, glyphs.height - 2 * pad));
+    Rgb c;
+    if (v < 0.52f) c = Mix({255, 255, 255}, Mix(tint, {200, 210, 230}, 0.4f), v / 0.52f);
+    else c = Mix(Scale(tint, 0.35f), Mix(tint, {255, 255, 255}, 0.7f), std::min(1.0f, (v - 0.52f) / 0.48f));
+    for (int col = 0; col < glyphs.width; ++col) img.Blend(x + col, top + row, c, glyphs.At(col, row));
+  }
+}
+
 void MetalPanel(Image& img, Rect r, Rgb base, int seed, bool rivets) {
   for (int y = r.y; y < r.Bottom(); ++y)
     for (int x = r.x; x < r.Right(); ++x) {

@@ -28,6 +28,10 @@ int DrawText(Image& img, const std::string& text, const TextStyle& style, int x,
 void DrawTextCentred(Image& img, const std::string& text, const TextStyle& style, int cx, int y);
 void DrawTextInRect(Image& img, const std::string& text, const TextStyle& style, Rect r);
 
+// The game's name in extruded chrome lettering, centred on `cx` with its top at `y`; `tint` colours
+// the chrome's horizon and the glow around it.
+void DrawLogo(Image& img, const std::string& text, Face face, int size, int cx, int y, Rgb tint);
+
 // A metal plate: base colour ramp with fine brushed streaks, a bevel and optional rivets.
 void MetalPanel(Image& img, Rect r, Rgb base, int seed, bool rivets);
 // A recessed well around `r` (drawn outside it, `rim` pixels wide).

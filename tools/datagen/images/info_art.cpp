@@ -1,0 +1,173 @@
+// The help and credits screens: lettering on lit panels over a dark backdrop.
+#include <string>
+#include <vector>
+
+#include "images/art.h"
+#include "images/generate.h"
+#include "images/themes.h"
+
+namespace datagen {
+
+namespace {
+
+struct Line {
+  const char* key;   // left column, or a heading when `text` is null
+  const char* text;
+};
+
+Image Backdrop(int seed, Rgb tint) {
+  Image img(kScreenW, kScreenH);
+  for (int y = 0; y < kScreenH; ++y)
+    for (int x = 0; x < kScreenW; ++x) {
+      const float v = float(y) / kScreenH;
+      Rgb c = Mix({14, 16, 40}, {3, 3, 12}, v);
+      const float haze = Fractal(x * 0.007f, y * 0.007f, 5, seed);
+      c = Mix(c, tint, std::max(0.0f, haze - 0.45f) * 0.9f);
+      // A faint diagonal weave, like the cloth behind an old game's manual page.
+      if (((x + y) % 6) == 0) c = Scale(c, 1.12f);
+      img.Set(x, y, Opaque(c));
+    }
+  return img;
+}
+
+void Panel(Image& img, Rect r, Rgb edge) {
+  DropShadow(img, r, 6, 0.6f);
+  Shade(img, r, 0.45f);
+  Bevel(img, r, 2, Mix(edge, {255, 255, 255}, 0.4f), Scale(edge, 0.3f));
+  Outline(img, r.Inset(-1), {2, 2, 8});
+}
+
+TextStyle Heading(Rgb accent) {
+  TextStyle s;
+  s.size = 17;
+  s.top = Mix(accent, {255, 255, 255}, 0.6f);
+  s.bottom = accent;
+  s.shadow = 2;
+  s.glow = 2;
+  s.glowColour = accent;
+  s.glowOpacity = 0.3f;
+  return s;
+}
+
+TextStyle Body(Face face, int size) {
+  TextStyle s;
+  s.face = face;
+  s.size = size;
+  s.top = {236, 240, 250};
+  s.bottom = {196, 204, 224};
+  s.shadow = 1;
+  s.shadowOpacity = 0.8f;
+  return s;
+}
+
+// Draws headings and key / text rows down from `y` inside `r`; returns the next free row.
+int Lines(Image& img, Rect r, int y, const std::vector<Line>& lines, Rgb accent, int keyWidth) {
+  const TextStyle heading = Heading(accent);
+  TextStyle key = Body(Face::SansBold, 13);
+  key.top = Mix(accent, {255, 255, 255}, 0.65f);
+  key.bottom = Mix(accent, {255, 255, 255}, 0.3f);
+  const TextStyle text = Body(Face::Sans, 13);
+  for (const Line& line : lines) {
+    if (!line.text) {
+      DrawText(img, line.key, heading, r.x + 16, y);
+      y += 26;
+      continue;
+    }
+    DrawText(img, line.key, key, r.x + 24, y);
+    DrawText(img, line.text, text, r.x + 24 + keyWidth, y);
+    y += 19;
+  }
+  return y;
+}
+
+void Footer(Image& img, const char* text) {
+  TextStyle s = Body(Face::Sans, 12);
+  s.top = s.bottom = {170, 180, 210};
+  DrawTextCentred(img, text, s, kScreenW / 2, 456);
+}
+
+}  // namespace
+
+Image MakeHelp() {
+  const Rgb accent{110, 200, 255};
+  Image img = Backdrop(51, {60, 40, 120});
+  DrawLogo(img, "HOW TO PLAY", Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
+  const Rect keys{24, 70, 288, 212};
+  const Rect menu{328, 70, 288, 212};
+  const Rect rules{24, 296, 592, 150};
+  for (const Rect& r : {keys, menu, rules}) Panel(img, r, {90, 110, 170});
+  Lines(img, keys, keys.y + 12,
+        {{"IN THE GAME", nullptr},
+         {"Left, Right", "move the piece"},
+         {"Up", "rotate it"},
+         {"Down", "soft drop"},
+         {"Space", "hard drop"},
+         {"Ctrl", "fire an armed bomb"},
+         {"Esc", "end the game"}},
+        accent, 96);
+  Lines(img, menu, menu.y + 12,
+        {{"IN THE MENU", nullptr},
+         {"Up, Down", "choose an entry"},
+         {"Enter, Space", "select it"},
+         {"Mouse", "point, then click"},
+         {"", ""},
+         {"Style", "CLASSIC drops pieces"},
+         {"", "a row at a time, and"},
+         {"", "SMOOTH lets them glide"}},
+        accent, 104);
+  Lines(img, rules, rules.y + 12,
+                          {{"RULES", nullptr},
+                           {"Rows", "a full row is cleared: 200 points for one row, 400 for two,"},
+                           {"", "800 for three and 1600 for four at once, times the level"},
+                           {"Levels", "every ten rows the level rises and the pieces fall faster"},
+                           {"Bombs", "clear a row that holds a bomb block to arm a bomb; fire it"},
+                           {"", "with Ctrl and it blasts the 3 x 3 cells around where it lands"}},
+                          accent, 64);
+  // The blocks as the game shows them, and a bomb block with its bomb, so players know them.
+  for (int c = 0; c < kColours; ++c) DrawBlockTile(img, keys.x + 24 + 26 * c, keys.Bottom() - 40, PieceColour(c), c);
+  const Image blocks = MakeBlocks();
+  const Image bombs = MakeWeapons();
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      img.Set(rules.Right() - 70 + x, rules.Bottom() - 46 + y, blocks.At(1 + x, 22 * 15 + 1 + y));
+      if (!(bombs.At(1 + x, 1 + y) == kKey)) img.Set(rules.Right() - 40 + x, rules.Bottom() - 46 + y, bombs.At(1 + x, 1 + y));
+    }
+  Footer(img, "Press Esc, Space or Enter, or click, to return to the menu");
+  return img;
+}
+
+Image MakeCredits() {
+  const Rgb accent{255, 200, 110};
+  Image img = Backdrop(61, {120, 60, 40});
+  DrawLogo(img, "OMBRIX", Face::SansBold, 72, kScreenW / 2, 20, {255, 150, 60});
+  const Rect panel{80, 140, 480, 292};
+  Panel(img, panel, {170, 120, 80});
+  TextStyle centred = Body(Face::Sans, 14);
+  const int cx = kScreenW / 2;
+  DrawTextCentred(img, "A falling-block puzzle made by the Ombrix project.", centred, cx, panel.y + 16);
+  DrawTextCentred(img, "Every picture, sound, tune and video is drawn, played and encoded by our own tools.", centred, cx, panel.y + 38);
+  DrawTextCentred(img, "BUILT WITH", Heading(accent), cx, panel.y + 74);
+  const Line libraries[] = {
+      {"SDL2", "window, keyboard, mouse, display and audio"},
+      {"FFmpeg", "video decoding and encoding"},
+      {"libopenmpt", "tracker music playback"},
+      {"FreeType", "the lettering, drawn at build time"},
+      {"DejaVu fonts", "the typefaces of every word on screen"},
+      {"eSpeak NG", "the voice of the alert"},
+  };
+  TextStyle name = Body(Face::SansBold, 14);
+  name.top = Mix(accent, {255, 255, 255}, 0.6f);
+  name.bottom = accent;
+  const TextStyle what = Body(Face::Sans, 13);
+  int y = panel.y + 108;
+  for (const Line& l : libraries) {
+    DrawText(img, l.key, name, panel.x + 40, y);
+    DrawText(img, l.text, what, panel.x + 170, y + 1);
+    y += 24;
+  }
+  DrawTextCentred(img, "Thank you for playing.", Body(Face::Sans, 14), cx, panel.Bottom() - 30);
+  Footer(img, "Press Esc, Space or Enter, or click, to return");
+  return img;
+}
+
+}  // namespace datagen
