@@ -13,7 +13,7 @@
 namespace {
 
 using programtest::Dump;
-using programtest::Run;
+using ProgramRun = programtest::Run;
 using programtest::Step;
 using programtest::Tap;
 using programtest::TurnWheel;
@@ -26,7 +26,7 @@ std::string Missing(const std::vector<std::string>& log, const std::vector<std::
 }
 
 TEST(WholeProgram, RunsFromStartToQuitThroughEveryScreen) {
-  Run run;
+  ProgramRun run;
   run.settings = programtest::Settings({});
   run.steps = {
       {"About to create avi surface", 1, 300, Tap(VK_ESCAPE)},           // skip the intro
@@ -116,21 +116,38 @@ TEST(WholeProgram, RunsFromStartToQuitThroughEveryScreen) {
 
 struct StartupFailure {
   const char* name;
-  Run run;
+  ProgramRun run;
   const char* errorText;
 };
 
+ProgramRun WithSettings() {
+  ProgramRun run;
+  run.settings = programtest::Settings({});
+  return run;
+}
+
+ProgramRun WithoutGameFile(const std::string& name) {
+  ProgramRun run = WithSettings();
+  run.plainFiles = true;
+  run.remove = {name};
+  return run;
+}
+
+ProgramRun WithDisplayRefusingBothDepths() {
+  ProgramRun run = WithSettings();
+  run.beforeStart = [] { displaytest::RefuseAllDepths(); };
+  return run;
+}
+
 std::vector<StartupFailure> StartupFailures() {
-  const std::string settings = programtest::Settings({});
   return {
-      {"MissingSettingsFile", Run{}, "File missing : vexlin.cfg.\nGame installation is corrupted - please reinstall."},
-      {"DisplayRefusesBothDepths", Run{.settings = settings, .beforeStart = [] { displaytest::RefuseAllDepths(); }},
+      {"MissingSettingsFile", ProgramRun{}, "File missing : vexlin.cfg.\nGame installation is corrupted - please reinstall."},
+      {"DisplayRefusesBothDepths", WithDisplayRefusingBothDepths(),
        "Could not initialize graphics mode.\n Make sure you have a video card installed which can\ndisplay "
        "graphics at 640x480 in 24 or 32bit."},
-      {"MissingFontImage", Run{.settings = settings, .plainFiles = true, .remove = {"font.pcx"}},
+      {"MissingFontImage", WithoutGameFile("font.pcx"),
        "Could not find game file. Game installation is corrupted.\nPlease reinstall game."},
-      {"MissingTitleImage", Run{.settings = settings, .plainFiles = true, .remove = {"title.pcx"}},
-       "Could not show initial graphic. Aborting.."},
+      {"MissingTitleImage", WithoutGameFile("title.pcx"), "Could not show initial graphic. Aborting.."},
   };
 }
 

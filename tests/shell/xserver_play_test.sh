@@ -36,10 +36,15 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 sleep 0.5
 
 log="$work/data/vexlin.log"
+count_lines() {
+  local n
+  n=$(grep -cF -- "$1" "$log" 2>/dev/null || true)
+  echo "${n:-0}"
+}
 # Waits until the log has at least $2 lines matching $1 (fixed string), at most $3 seconds.
 wait_for() {
   local text=$1 count=$2 limit=$3 waited=0
-  while [ "$(grep -cF -- "$text" "$log" 2>/dev/null || true)" -lt "$count" ]; do
+  while [ "$(count_lines "$text")" -lt "$count" ]; do
     sleep 0.2
     waited=$((waited + 1))
     if [ "$waited" -gt $((limit * 5)) ]; then
