@@ -194,7 +194,7 @@ void Poll() {
     if (data.options.watch) data.options.watch(game);
     if (data.options.done && data.options.done(game)) {
       Hold(0);
-      testmode::TapKey(VK_ESCAPE, testmode::Now(), 30);
+      testmode::TapKey(VK_ESCAPE, testmode::Now(), data.options.escapeHoldMs);
       data.seen.escaped = true;
       data.running = false;
       return;

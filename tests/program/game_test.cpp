@@ -182,7 +182,9 @@ TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
   player.watch = [&seen](const CGameLogic& game) {
     const uint32_t now = testmode::Now();
     if (seen.started == 0) seen.started = now;
-    if (!seen.play && autoplayer::Report().pieces >= 8 && game.armedWeapon == 0 && game.pieceY > 100) {
+    // A piece that has moved (so it is drawn) and is still high in the well, with noise in the camera.
+    if (!seen.play && autoplayer::Report().pieces >= 8 && game.armedWeapon == 0 && game.pieceX != kStartX &&
+        game.pieceY <= 126) {
       seen.play = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-play"));
     }
     if (game.armedWeapon == 0) seen.armedSince = 0;
@@ -196,10 +198,12 @@ TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
     }
     seen.scoreAtEnd = game.score;
   };
-  player.done = [&seen](const CGameLogic&) {
+  player.done = [&seen](const CGameLogic& game) {
     const autoplayer::Seen& report = autoplayer::Report();
     const bool goals = seen.levelTwo && seen.video && report.blasts >= 1;
-    return goals || (seen.started != 0 && testmode::Now() - seen.started > kGiveUpMs);
+    // Escape while a new piece is at the top: nothing keeps the game busy then for a whole tick.
+    const bool quiet = game.pieceY <= kCellSize && game.effectPending == 0 && game.armedWeapon == 0;
+    return (goals && quiet) || (seen.started != 0 && testmode::Now() - seen.started > kGiveUpMs);
   };
 
   programtest::Run run;
