@@ -2,8 +2,10 @@
 // mapping, and (where a display is present) the real window.
 #include "platform/ddraw.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "platform/display_window.h"
 #include "platform/pump.h"
 #include "platform/test_mode.h"
+#include "platform/window.h"
 #include "unit/display_fixture.h"
 
 namespace {
@@ -286,6 +289,12 @@ bool HaveDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// The pump does real work at most once a millisecond, so the window needs wall time to present.
+void PumpFor(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end) pump::Run();
+}
+
 TEST(DisplayReal, NoDisplayMeansNoDevice) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is present";
   IDirectDraw* device = nullptr;
@@ -304,7 +313,11 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
   IDirectDrawSurface* primary = nullptr;
   ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
   EXPECT_EQ(Fill(primary, nullptr, 0x2080FF), DD_OK);
-  for (int i = 0; i < 50; ++i) pump::Run();
+  PumpFor(std::chrono::milliseconds(40));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Ombrix");
   const double scale = DisplayScale();
   EXPECT_GE(scale, 1.0);
   EXPECT_EQ(scale, static_cast<int>(scale));
@@ -312,6 +325,14 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
   EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320 * scale), static_cast<int>(240 * scale), &x, &y));
   EXPECT_EQ(x, 320);
   EXPECT_EQ(y, 240);
+
+  // The system pointer hides over the window while the show count is below 0.
+  ShowCursor(false);
+  PumpFor(std::chrono::milliseconds(5));
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  ShowCursor(true);
+  PumpFor(std::chrono::milliseconds(5));
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
   primary->Release();
   device->Release();
 }
