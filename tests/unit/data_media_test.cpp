@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 
 const char* const kGenerator = OMBRIX_TOOLS_DIR "/datagen_media";
 
-// Runs the generator into `dir`; its exit status.
-int Generate(const fs::path& dir, const std::string& extra = "") {
-  const std::string command = std::string(kGenerator) + " '" + dir.string() + "'" + extra + " 2>/dev/null";
+// Runs the generator into `dir`, with `environment` settings before it; its exit status.
+int Generate(const fs::path& dir, const std::string& environment = "") {
+  const std::string command = environment + " " + kGenerator + " '" + dir.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -190,6 +190,23 @@ TEST_F(GeneratedMedia, AlarmLoopsInPhaseWhenPlayedAgain) {
     EXPECT_LE(values[end - 1], values[end]) << "the end does not rise into the start at " << end;
     EXPECT_LE(values[end], 0);
   }
+}
+
+// Without the speech synthesiser (or with one that answers differently each time) the alert's voice
+// is synthesised instead, a robot saying its words in the same rhythm.
+TEST_F(GeneratedMedia, VoiceIsSynthesisedWhenTheSpeechSynthesiserIsMissing) {
+  testsupport::ScratchDir scratch(false);
+  ASSERT_EQ(Generate(scratch.Path(), "PATH=/nonexistent"), 0);
+  EXPECT_NE(testsupport::ReadFile(scratch.Path() / "data004.pxd"), testsupport::ReadFile(File("data004.pxd")))
+      << "the speech synthesiser ran all the same";
+  SDL_AudioSpec spec{};
+  const std::vector<int16_t> values = LoadWave(scratch.Path() / "data004.pxd", &spec);
+  EXPECT_EQ(spec.freq, 22050);
+  EXPECT_GT(values.size(), 22050u) << "shorter than a second";
+  int peak = 0;
+  for (int16_t v : values) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_GT(peak, 16000);
+  EXPECT_LT(peak, 32767);
 }
 
 // Modules: loaded and rendered by libopenmpt.
