@@ -260,7 +260,9 @@ TEST_F(AviFileTest, DecompressorsAreFoundOnlyForDecodableInputAndDisplayOutput) 
     output.bV4BlueMask = c.redMask == 0xFF0000 ? 0xFF : 0xFF0000;
     HIC found = ICLocate(ICTYPE_VIDEO, c.handler, &input, &output.info, ICMODE_DECOMPRESS);
     EXPECT_EQ(found != nullptr, c.found) << c.name;
-    if (found) EXPECT_EQ(ICClose(found), ICERR_OK);
+    if (found) {
+      EXPECT_EQ(ICClose(found), ICERR_OK);
+    }
   }
   EXPECT_EQ(ICSendMessage(nullptr, ICM_DECOMPRESS_BEGIN, 0, 0), ICERR_BADFORMAT);
 }
