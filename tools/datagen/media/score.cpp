@@ -113,12 +113,10 @@ bool FillChannel(Channel channel, const std::string& line, ModPattern* out, std:
 
 int ParsePitch(const std::string& name) {
   size_t next = 0;
-  const int pc = ParseRoot(name, &next);
-  if (pc < 0 || next + 1 != name.size() || name[next] < '0' || name[next] > '9') return -1;
-  // B#/Cb cross the octave line: the octave number belongs to the letter.
-  const int letterClass = PitchClass(name[0]);
-  const int shift = (pc - letterClass + 12) % 12 == 11 ? -1 : ((pc - letterClass + 12) % 12 == 1 ? 1 : 0);
-  return 12 * (name[next] - '0' + 1) + letterClass + shift;
+  if (ParseRoot(name, &next) < 0 || next + 1 != name.size() || name[next] < '0' || name[next] > '9') return -1;
+  // The octave belongs to the letter, so B#3 is C4 and Cb4 is B3.
+  const int accidental = next == 2 ? (name[1] == '#' ? 1 : -1) : 0;
+  return 12 * (name[next] - '0' + 1) + PitchClass(name[0]) + accidental;
 }
 
 bool BuildPattern(const PatternScore& score, ModPattern* out, std::string* error) {
