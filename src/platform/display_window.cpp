@@ -33,6 +33,7 @@ struct Presenter {
   Clock::duration refresh = std::chrono::milliseconds(16);
   Clock::time_point lastPresent{};
   int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
+  int presents = 0;
   bool listening = false;
 };
 Presenter data;
@@ -132,6 +133,7 @@ void Present() {
   SDL_RenderClear(data.renderer);
   SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
   SDL_RenderPresent(data.renderer);
+  ++data.presents;
 }
 
 void ToggleFullscreen() {
@@ -209,6 +211,7 @@ bool OpenWindow(int width, int height, int) {
   data.refresh = RefreshInterval();
   data.cursorState = -1;
   data.dirty = true;
+  data.presents = 0;
   return true;
 }
 
@@ -269,3 +272,5 @@ double DisplayScale() {
   if (data.window) SDL_GetWindowSize(data.window, &w, &h);
   return WindowScale(w, h, data.gameW, data.gameH);
 }
+
+int DisplayPresentCount() { return data.presents; }

@@ -14,3 +14,6 @@ double DisplayScale();
 bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
                     int* gameY);
 double WindowScale(int windowW, int windowH, int gameW, int gameH);
+
+// Presents of the primary since the window opened (each one an upload and a present).
+int DisplayPresentCount();

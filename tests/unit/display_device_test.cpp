@@ -337,4 +337,43 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
   device->Release();
 }
 
+TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  ASSERT_EQ(device->SetDisplayMode(320, 240, 32), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  PumpFor(std::chrono::milliseconds(60));
+  const int settled = DisplayPresentCount();
+  EXPECT_GE(settled, 1) << "the new primary is shown";
+
+  // A change on every pass for 200 ms: shown, but never more often than a 240 Hz display refreshes.
+  const auto start = std::chrono::steady_clock::now();
+  for (uint32_t colour = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200); ++colour) {
+    Fill(primary, nullptr, colour);
+    pump::Run();
+  }
+  const int changed = DisplayPresentCount() - settled;
+  EXPECT_GE(changed, 1);
+  EXPECT_LE(changed, 200 / 4 + 1);
+
+  // A changed primary that is locked again is not shown half-written until it is unlocked.
+  DDSURFACEDESC lock = SizedDesc();
+  PumpFor(std::chrono::milliseconds(40));
+  Fill(primary, nullptr, 0x123456);
+  ASSERT_EQ(primary->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr), DD_OK);
+  const int beforeUnlock = DisplayPresentCount();
+  PumpFor(std::chrono::milliseconds(40));
+  EXPECT_EQ(DisplayPresentCount(), beforeUnlock);
+  primary->Unlock(nullptr);
+  PumpFor(std::chrono::milliseconds(40));
+  EXPECT_GT(DisplayPresentCount(), beforeUnlock);
+  primary->Release();
+  device->Release();
+}
+
 }  // namespace
