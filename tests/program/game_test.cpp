@@ -82,6 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Held", 0, 100000, 485, 485 + 400}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(GameTest, ABombStillArmedWhenTheGameEndsLeavesNoVideoOpen) {
+  Game().RollBlockValues();
+  Game().NextPiece();
+  Game().ScoreBomb();
+  ASSERT_NE(Draw().avi, nullptr);
+  testmode::TapKey(VK_ESCAPE, testmode::Now(), 100000);
+  Game().RunGame();
+  EXPECT_EQ(Game().armedWeapon, kBomb) << "the bomb is never fired";
+  EXPECT_EQ(Draw().avi, nullptr) << "the next game starts without a video";
+}
+
 // ---- The alert, in the whole program ----
 
 struct AlertCase {
