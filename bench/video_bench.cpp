@@ -1,0 +1,102 @@
+// The cost of one video step (read, decode, copy to a surface) per codec, in order and with seeks.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/avi_writer.h"
+#include "platform/ddraw.h"
+#include "platform/test_mode.h"
+#include "video/avi_surface.h"
+
+namespace {
+
+constexpr int kFrames = 30;
+
+// Moving stripes, so delta codecs have something to code in every frame.
+std::vector<std::vector<uint8_t>> StripeFrames(int width, int height) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+        p[0] = static_cast<uint8_t>(((x + i * 4) / 8 % 2) * 200);
+        p[1] = static_cast<uint8_t>(y * 2);
+        p[2] = static_cast<uint8_t>(((y + i * 2) / 8 % 2) * 180 + 40);
+      }
+    frames.push_back(std::move(bgr));
+  }
+  return frames;
+}
+
+// A headless display, a target surface and one video on it.
+struct Stage {
+  testmode::Scope testMode;
+  IDirectDraw* device = nullptr;
+  IDirectDrawSurface* target = nullptr;
+  std::unique_ptr<CAviSurface> video;
+
+  Stage(AviCodec codec, int width, int height) {
+    DirectDrawCreate(nullptr, &device, nullptr);
+    device->SetDisplayMode(640, 480, 32);
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = 640;
+    desc.dwHeight = 480;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    device->CreateSurface(&desc, &target, nullptr);
+    const std::string path = (std::filesystem::temp_directory_path() / "ombrix-video-bench.avi").string();
+    WriteAviFile(path, codec, width, height, 15, StripeFrames(width, height));
+    video = std::make_unique<CAviSurface>(path.c_str(), device, 1);
+  }
+  ~Stage() {
+    video.reset();
+    target->Release();
+    device->Release();
+  }
+};
+
+// One looping step as the game does it: the next frame decoded and copied to its place.
+void BM_StepInOrder(benchmark::State& state) {
+  const auto codec = static_cast<AviCodec>(state.range(0));
+  const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+  Stage stage(codec, width, height);
+  if (stage.video->Failed()) {
+    state.SkipWithError("video did not set up");
+    return;
+  }
+  for (auto _ : state) {
+    stage.video->NextFrame();
+    stage.video->BltFastTo(0, 0, stage.target);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Decoding frames out of order, each one a seek: what stepping in order avoids.
+void BM_DecodeWithSeeks(benchmark::State& state) {
+  Stage stage(static_cast<AviCodec>(state.range(0)), static_cast<int>(state.range(1)),
+              static_cast<int>(state.range(2)));
+  int frame = 0;
+  for (auto _ : state) {
+    frame = (frame + 7) % kFrames;
+    stage.video->DecodeFrame(frame);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void Codecs(benchmark::internal::Benchmark* b) {
+  for (AviCodec codec : {AviCodec::kRawDib, AviCodec::kMicrosoftVideo1, AviCodec::kCinepak, AviCodec::kMotionJpeg}) {
+    b->Args({static_cast<int64_t>(codec), 128, 120});  // the action camera
+    b->Args({static_cast<int64_t>(codec), 320, 200});  // an intro-sized frame
+  }
+  b->ArgNames({"codec", "width", "height"});
+}
+
+BENCHMARK(BM_StepInOrder)->Apply(Codecs);
+BENCHMARK(BM_DecodeWithSeeks)->Apply(Codecs);
+
+}  // namespace
