@@ -68,7 +68,8 @@ fs::path CachedMedia() {
   if (fs::exists(cache / "data016.avi")) return cache;
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), failed)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(family, 0) == 0 && entry.path() != cache) fs::remove_all(entry.path(), failed);
+    const bool thisBuild = name.rfind(cache.filename().string(), 0) == 0;  // its set, or one being made
+    if (name.rfind(family, 0) == 0 && !thisBuild) fs::remove_all(entry.path(), failed);
   }
   // Made beside the cache and renamed into place, so that a test running alongside never sees half
   // a set; when another process got there first, its set is used.
