@@ -2,13 +2,16 @@
 // present rectangles with their bottom cut, the next piece, the number fields, the action camera,
 // the alert frames and the game-over picture.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
 #include "draw_fixture.h"
 #include "game/playfield.h"
+#include "platform/image_dump.h"
 #include "platform/rand.h"
+#include "screen_fixtures.h"
 
 namespace {
 
@@ -287,6 +290,71 @@ TEST_F(GameScreenTest, WithoutBlitFunctionEachCopyIsReportedAndNothingDrawn) {
   EXPECT_EQ(LinesSince(mark), std::vector<std::string>(4, "Error - blit function pointer not initialized!"));
   EXPECT_EQ(Snapshot(kPrimary), screen);
   EXPECT_EQ(Snapshot(kBackBuffer), backBuffer);
+}
+
+// A whole level's screen from drawn pictures, as a game's first tick builds it: the composed screen
+// is dumped as a PNG (to the scratch folder and the system's temporary folder) for a look.
+TEST_F(DrawTest, WholeLevelScreenComposesFromItsPictures) {
+  namespace fx = screenfixtures;
+  ASSERT_TRUE(Start());
+  const fx::Hole holes[] = {{215, 20, 210, 441}, {470, 40, 128, 120}, {480, 200, 64, 58},
+                            {455, 300, 150, 19}, {455, 340, 30, 19},  {455, 380, 75, 19}};
+  WritePcx("back1.pcx", fx::Background(640, 480));
+  WritePcx("frame1.pcx", fx::Frame(640, 480, holes, 6));
+  WritePcx("blocks.pcx", fx::Blocks());
+  WritePcx("weapons.pcx", fx::Weapons());
+  WritePcx("font.pcx", fx::Font());
+  WritePcx("next1.pcx", fx::NextPieces(PieceTable));
+  WritePcx("static1.pcx", fx::Static());
+  testsupport::WriteFile(Dir() / "theme1.dat",
+                         std::string("// first level //\nField 215 20\nActionCam 470 40\nNextPiece 480 200\n"
+                                     "Score 455 300\nLevel 455 340\nRows 455 380\nTheme 1\nFontNr 1\n"
+                                     "Background back1.pcx\nFrame frame1.pcx\nStaticFile static1.pcx\n"
+                                     "NextPieceFile next1.pcx\nGameOverFile over1.pcx\nend\n"));
+  ASSERT_EQ(draw->LoadFontImage("font.pcx"), 1);
+  ASSERT_EQ(draw->LoadBlockImage("blocks.pcx"), 1);
+  ASSERT_EQ(draw->LoadWeaponImage("weapons.pcx"), 1);
+
+  Grid = PlayfieldGrid{};
+  for (int column = kFirstFieldColumn; column <= kLastFieldColumn; ++column) {
+    for (int row = 17; row < kFieldRows; ++row) {
+      if ((column * 7 + row * 3) % 5 == 0) continue;
+      const int at = GridIndex(column, row);
+      Grid.occupancy[at] = 1;
+      Grid.colour[at] = static_cast<uint8_t>((column + row) % 5);
+      Grid.value[at] = static_cast<uint8_t>(column % 5);
+    }
+  }
+  Grid.value[GridIndex(6, 19)] = kBomb;
+  for (int i = 0; i < 16; ++i) BlockValues[i] = static_cast<uint8_t>(i % 5);
+
+  draw->LevelParser("theme1.dat");
+  ASSERT_EQ(draw->ShowLevel(), 1);
+  draw->DrawPiece(2, 0, 2, 84, 105);
+  draw->PresentFieldRect(84, 105, 84, 84);
+  draw->DrawPiece(kBombPiece, 0, kBomb, 0, 168);
+  draw->PresentFieldRect(0, 168, 84, 84);
+  draw->DrawNextPiece(5);
+  draw->DrawScore(12345);
+  draw->DrawLevel(3);
+  draw->DrawRows(27);
+  draw->DrawStatic();
+
+  // The score's last digit, 5, in font row 1; a settled block; the falling piece; the camera's noise.
+  for (int y = 0; y < 19; ++y) {
+    for (int x = 0; x < 15; ++x) {
+      ASSERT_EQ(Px(kPrimary, 455 + 135 + x, 300 + y), Px(kFont, 16 * 5 + 1 + x, 20 + 1 + y));
+    }
+  }
+  EXPECT_EQ(Px(kPrimary, 215 + 10, 20 + 20 * 21 + 10), Px(kBlock, 22 * 3 + 1 + 10, 22 * 3 + 1 + 10));
+  EXPECT_EQ(Px(kPrimary, 215 + 84 + 21 + 10, 20 + 105 + 21 + 10), Px(kBlock, 1 + 10, 22 * 2 + 1 + 10));
+  EXPECT_NE(Px(kPrimary, 470 + 60, 40 + 60), Px(kSecondary, 470 + 60, 40 + 60));
+
+  const std::filesystem::path dump = Dir() / "level_screen.png";
+  ASSERT_TRUE(imagedump::DumpPng(S(kPrimary), dump.string()));
+  std::error_code ignored;
+  std::filesystem::copy_file(dump, std::filesystem::temp_directory_path() / "ombrix_level_screen.png",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace
