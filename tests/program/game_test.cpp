@@ -181,7 +181,11 @@ TEST(GameSounds, AMissingGameSampleSwitchesSoundEffectsOffForTheRestOfTheRun) {
 
 std::string DumpPath(const std::string& name) { return (programtest::ArtefactsDir() / (name + ".png")).string(); }
 
-TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
+// The game style: 0 falls a row per tick, 1 a few pixels per tick.
+class WholeGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
+  const std::string style = "style" + std::to_string(GetParam());
   constexpr uint32_t kGiveUpMs = 20 * 60 * 1000;  // virtual time
   struct Checkpoints {
     bool play = false, video = false, levelTwo = false;
@@ -190,22 +194,22 @@ TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
   } seen;
 
   autoplayer::Options player;
-  player.watch = [&seen](const CGameLogic& game) {
+  player.watch = [&seen, &style](const CGameLogic& game) {
     const uint32_t now = testmode::Now();
     if (seen.started == 0) seen.started = now;
     // A piece that has moved (so it is drawn) and is still high in the well, with noise in the camera.
     if (!seen.play && autoplayer::Report().pieces >= 8 && game.armedWeapon == 0 && game.pieceX != kStartX &&
         game.pieceY <= 126) {
-      seen.play = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-play"));
+      seen.play = imagedump::DumpPng(displaytest::Primary(), DumpPath(style + "-game-play"));
     }
     if (game.armedWeapon == 0) seen.armedSince = 0;
     if (game.armedWeapon != 0 && seen.armedSince == 0) seen.armedSince = now;
     if (!seen.video && seen.armedSince != 0 && now - seen.armedSince > 600) {
-      seen.video = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-bomb-video"));
+      seen.video = imagedump::DumpPng(displaytest::Primary(), DumpPath(style + "-game-bomb-video"));
     }
     if (game.level >= 2 && seen.levelTwoSince == 0) seen.levelTwoSince = now;
     if (!seen.levelTwo && seen.levelTwoSince != 0 && now - seen.levelTwoSince > 1500 && game.pieceY > 60) {
-      seen.levelTwo = imagedump::DumpPng(displaytest::Primary(), DumpPath("game-level-2"));
+      seen.levelTwo = imagedump::DumpPng(displaytest::Primary(), DumpPath(style + "-game-level-2"));
     }
     seen.scoreAtEnd = game.score;
   };
@@ -218,13 +222,13 @@ TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
   };
 
   programtest::Run run;
-  run.settings = programtest::Settings({});
+  run.settings = programtest::Settings({"style " + std::to_string(GetParam())});
   run.beforeStart = [&player] { autoplayer::Start(player); };
   run.steps = {
       {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
       {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
-      {"Started decoding pcx file : alert.pcx", 1, 1200, programtest::Dump("game-alert")},
-      {kGameOverSound, 1, 300, programtest::Dump("game-over")},
+      {"Started decoding pcx file : alert.pcx", 1, 1200, programtest::Dump(style + "-game-alert")},
+      {kGameOverSound, 1, 300, programtest::Dump(style + "-game-over")},
       {kMenuUp, 2, 300, programtest::Tap(VK_UP)},
       {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
   };
@@ -251,5 +255,8 @@ TEST(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
                                   "Entering bomb effect", kGameOverSound}),
             "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, WholeGame, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Style" + std::to_string(info.param); });
 
 }  // namespace
