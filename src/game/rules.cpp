@@ -52,7 +52,7 @@ bool RowFull(int32_t row) {
   return filled == kFieldColumns;
 }
 
-// The highest bomb mark among the row's cells (0 when none).
+// The mark after looking at the row: the value of its last cell of 100 or more, else `mark` unchanged.
 int32_t BombMarkOf(int32_t row, int32_t mark) {
   for (int32_t column = kFirstFieldColumn; column <= kLastFieldColumn; ++column) {
     if (Grid.value[GridIndex(column, row)] >= kBomb) mark = Grid.value[GridIndex(column, row)];
