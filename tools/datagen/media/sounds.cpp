@@ -248,6 +248,7 @@ const SoundDesign* SoundDesigns(int* count) {
 }
 
 void FinishSample(synth::Buffer& samples, int rate) {
+  synth::RemoveDc(samples, rate);
   synth::FadeEdges(samples, rate, kEdgeFade, kEdgeFade);
   synth::Normalise(samples, kSamplePeak);
 }

@@ -18,7 +18,7 @@ struct SoundDesign {
 // The table of every sample, in file order.
 const SoundDesign* SoundDesigns(int* count);
 
-// Fades both ends in a few milliseconds, then brings the peak to kSamplePeak.
+// Takes out any offset, fades both ends in a few milliseconds, then brings the peak to kSamplePeak.
 void FinishSample(synth::Buffer& samples, int rate);
 
 // Writes every sample into `dir`. False with `error` set when a file cannot be written.

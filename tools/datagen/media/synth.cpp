@@ -5,6 +5,9 @@
 #include <cmath>
 
 namespace synth {
+namespace {
+constexpr double kDcCutoff = 15.0;  // Hz: below anything the sounds mean to play
+}  // namespace
 
 uint64_t Rng::Next() {
   uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -32,8 +35,9 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
+// A pulse between -1 and 1 less its average, so that narrow pulses carry no DC.
 double PulseWave(double phase, double dt, double width) {
-  double value = phase < width ? 1.0 : -1.0;
+  double value = (phase < width ? 1.0 : -1.0) - (2.0 * width - 1.0);
   value += PolyBlep(phase, dt);
   double shifted = phase - width;
   if (shifted < 0.0) shifted += 1.0;
@@ -115,6 +119,11 @@ void Normalise(Buffer& buffer, double peak) {
   if (current <= 0.0f) return;
   const float scale = static_cast<float>(peak / current);
   for (float& v : buffer) v *= scale;
+}
+
+void RemoveDc(Buffer& buffer, int rate) {
+  OnePole average;
+  for (float& v : buffer) v = average.HighPass(v, kDcCutoff, rate);
 }
 
 void SoftClip(Buffer& buffer, double drive) {

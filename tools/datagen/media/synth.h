@@ -69,6 +69,8 @@ void FadeEdges(Buffer& buffer, int rate, double fadeInSeconds, double fadeOutSec
 // Scales so that the largest magnitude is `peak` (a silent buffer stays silent).
 void Normalise(Buffer& buffer, double peak);
 float Peak(const Buffer& buffer);
+// A gentle high-pass that takes out any constant offset.
+void RemoveDc(Buffer& buffer, int rate);
 // Soft saturation that keeps small values nearly linear and never passes +-1.
 void SoftClip(Buffer& buffer, double drive);
 
