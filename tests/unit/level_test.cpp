@@ -130,7 +130,7 @@ TEST_P(LevelSyntaxTest, ParsesAsTheGameReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Files, LevelSyntaxTest, testing::ValuesIn(kSyntax),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LevelTest : public DrawTest {
+class LevelFileTest : public DrawTest {
  protected:
   void SetUp() override {
     DrawTest::SetUp();
@@ -141,7 +141,7 @@ class LevelTest : public DrawTest {
 
 // A missing file: the reader's line, the parse markers with nothing between, the pictures tried all
 // the same (with the names of the previous level), and every field as it was.
-TEST_F(LevelTest, MissingFileKeepsThePreviousLevel) {
+TEST_F(LevelFileTest, MissingFileKeepsThePreviousLevel) {
   testsupport::WriteFile(Dir() / "theme1.dat", std::string("Theme 2 StaticFile s1.pcx NextPieceFile n1.pcx end\n"));
   WritePcx("s1.pcx", pcxwriter::Pattern(640, 360));
   WritePcx("n1.pcx", pcxwriter::Pattern(256, 116));
@@ -162,7 +162,7 @@ TEST_F(LevelTest, MissingFileKeepsThePreviousLevel) {
       << missing;
 }
 
-TEST_F(LevelTest, LeftOutKeysKeepTheEarlierLevelsValues) {
+TEST_F(LevelFileTest, LeftOutKeysKeepTheEarlierLevelsValues) {
   testsupport::WriteFile(Dir() / "theme1.dat", std::string("Theme 2 Frame a.pcx Field 1 2 end\n"));
   testsupport::WriteFile(Dir() / "theme2.dat", std::string("Field 3 4 end\n"));
   draw->LevelParser("theme1.dat");
@@ -173,7 +173,7 @@ TEST_F(LevelTest, LeftOutKeysKeepTheEarlierLevelsValues) {
 }
 
 // A picture that fails to load leaves the previous level's in its surface.
-TEST_F(LevelTest, FailingPictureKeepsThePreviousOne) {
+TEST_F(LevelFileTest, FailingPictureKeepsThePreviousOne) {
   const pcxwriter::Image first = pcxwriter::Pattern(640, 360, 3, 1);
   WritePcx("static1.pcx", first);
   testsupport::WriteFile(Dir() / "theme1.dat", std::string("StaticFile static1.pcx end\n"));
@@ -184,10 +184,10 @@ TEST_F(LevelTest, FailingPictureKeepsThePreviousOne) {
   EXPECT_EQ(Px(kStatic, 100, 100), ImageValue(first, 100, 100));
 }
 
-class ShowLevelTest : public LevelTest {
+class ShowLevelTest : public LevelFileTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
+    LevelFileTest::SetUp();
     background_ = pcxwriter::Pattern(640, 480, 3, 3);
     frame_ = pcxwriter::Filled(640, 480, 0, 0, 0);  // see-through but for a border and its top-left key
     for (int y = 0; y < 480; ++y) {
