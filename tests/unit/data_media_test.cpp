@@ -178,6 +178,16 @@ TEST_P(GeneratedSample, StartsAndEndsInSilenceWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Sounds, GeneratedSample, ::testing::ValuesIn(kSamples),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 7); });
 
+// An offset would thump when the mixer starts or stops the sample.
+TEST_P(GeneratedSample, CarriesNoConstantOffset) {
+  SDL_AudioSpec spec{};
+  const std::vector<int16_t> values = Load(&spec);
+  ASSERT_FALSE(values.empty());
+  double sum = 0.0;
+  for (int16_t v : values) sum += v;
+  EXPECT_LT(std::fabs(sum / values.size()), 330.0) << "an average of more than 1 % of full scale";
+}
+
 // The alarm is started again each time it ends: its end runs up into the zero crossing that its
 // start rises out of, so the repeat carries on in the same phase.
 TEST_F(GeneratedMedia, AlarmLoopsInPhaseWhenPlayedAgain) {
