@@ -20,10 +20,14 @@ constexpr char kBottomUpMark[] = "BottomUp";  // with its terminating zero: 9 by
 
 const char* EncoderName(AviCodec codec) {
   switch (codec) {
-    case AviCodec::kMicrosoftVideo1: return "msvideo1";
-    case AviCodec::kCinepak: return "cinepak";
-    case AviCodec::kMotionJpeg: return "mjpeg";
-    case AviCodec::kRawDib: break;
+    case AviCodec::kMicrosoftVideo1:
+      return "msvideo1";
+    case AviCodec::kCinepak:
+      return "cinepak";
+    case AviCodec::kMotionJpeg:
+      return "mjpeg";
+    case AviCodec::kRawDib:
+      break;
   }
   return nullptr;
 }
@@ -132,7 +136,8 @@ struct Writer {
     if (av_new_packet(packet, stride * height) < 0) return Fail("out of memory");
     std::memset(packet->data, 0, packet->size);
     for (int y = 0; y < height; ++y)
-      std::memcpy(packet->data + static_cast<size_t>(height - 1 - y) * stride, bgr.data() + static_cast<size_t>(y) * row, row);
+      std::memcpy(packet->data + static_cast<size_t>(height - 1 - y) * stride,
+                  bgr.data() + static_cast<size_t>(y) * row, row);
     packet->pts = packet->dts = index;
     packet->flags |= AV_PKT_FLAG_KEY;
     const bool ok = WritePacket(packet);

@@ -5,10 +5,10 @@
 #include <vector>
 
 enum class AviCodec {
-  kRawDib,          // uncompressed 24-bit bottom-up DIB (BI_RGB), rows padded to 4 bytes
-  kMicrosoftVideo1, // "CRAM", 16-bit
-  kCinepak,         // "cvid"
-  kMotionJpeg,      // "MJPG"
+  kRawDib,           // uncompressed 24-bit bottom-up DIB (BI_RGB), rows padded to 4 bytes
+  kMicrosoftVideo1,  // "CRAM", 16-bit
+  kCinepak,          // "cvid"
+  kMotionJpeg,       // "MJPG"
 };
 
 // Writes `path` (a host path, written as given) holding one video stream of `frames`, each

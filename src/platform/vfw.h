@@ -128,8 +128,7 @@ constexpr LRESULT ICERR_ERROR = -100;
 // with the blue, green, red bytes at rising addresses (or red, green, blue), of the input's size,
 // bottom-up, rows padded to 4 bytes. Null when FFmpeg has no decoder for the input or the output
 // is not one of those. The handler code is a fallback when the input's compression names nothing.
-HIC ICLocate(FOURCC type, FOURCC handler, const BITMAPINFOHEADER* input, const BITMAPINFOHEADER* output,
-             uint16_t mode);
+HIC ICLocate(FOURCC type, FOURCC handler, const BITMAPINFOHEADER* input, const BITMAPINFOHEADER* output, uint16_t mode);
 // ICM_DECOMPRESS_BEGIN (param1 input format, param2 output format) and ICM_DECOMPRESS_END.
 LRESULT ICSendMessage(HIC decompressor, uint32_t message, uintptr_t param1, uintptr_t param2);
 // Decodes the frame that the latest AVIStreamRead put into `inputData` (as many bytes as it read)

@@ -18,13 +18,13 @@ extern "C" {
 
 struct AviStream {
   AVFormatContext* demuxer = nullptr;
-  int index = -1;                // the video stream among the demuxer's streams
+  int index = -1;  // the video stream among the demuxer's streams
   AviVideoHeader header;
   int32_t length = 0;
-  AVPacket* packet = nullptr;    // the latest packet of the stream, read ahead when pending
-  bool pending = false;          // `packet` holds frame pendingFrame, not yet handed out
+  AVPacket* packet = nullptr;  // the latest packet of the stream, read ahead when pending
+  bool pending = false;        // `packet` holds frame pendingFrame, not yet handed out
   int64_t pendingFrame = 0;
-  int64_t nextFrame = -1;        // the frame that reading on without a seek gives; -1: unknown
+  int64_t nextFrame = -1;  // the frame that reading on without a seek gives; -1: unknown
 };
 
 namespace {
@@ -133,8 +133,8 @@ void AVIFileExit() {
 
 int AVIFileInitCount() { return initCount.load(); }
 
-HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC type, int32_t streamNumber,
-                               uint32_t, void*) {
+HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC type, int32_t streamNumber, uint32_t,
+                               void*) {
   if (!stream) return AVIERR_BADPARAM;
   *stream = nullptr;
   if (!fileName || type != streamtypeVIDEO || streamNumber != 0) return AVIERR_FILEOPEN;

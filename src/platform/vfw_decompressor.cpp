@@ -23,9 +23,9 @@ struct VideoDecompressor {
   int width = 0;
   int height = 0;
   AVPixelFormat output = AV_PIX_FMT_NONE;
-  int outputBytes = 0;                // per pixel
-  std::vector<uint8_t> extradata;     // what follows the header within biSize, as the decoder wants it
-  std::vector<uint8_t> palette;       // AVPALETTE_SIZE bytes for 8 bits and fewer, else empty
+  int outputBytes = 0;             // per pixel
+  std::vector<uint8_t> extradata;  // what follows the header within biSize, as the decoder wants it
+  std::vector<uint8_t> palette;    // AVPALETTE_SIZE bytes for 8 bits and fewer, else empty
   bool paletteSent = false;
 };
 
@@ -71,8 +71,8 @@ void TakeFormatTail(const BITMAPINFOHEADER* input, VideoDecompressor* d) {
   d->palette.assign(AVPALETTE_SIZE, 0);
   for (size_t i = 0; i + 4 <= tableBytes; i += 4) {
     // RGBQUAD blue, green, red, reserved becomes an opaque 0xAARRGGBB entry.
-    const uint32_t entry = 0xFF000000u | bytes[headerEnd + i + 2] << 16 | bytes[headerEnd + i + 1] << 8 |
-                           bytes[headerEnd + i];
+    const uint32_t entry =
+        0xFF000000u | bytes[headerEnd + i + 2] << 16 | bytes[headerEnd + i + 1] << 8 | bytes[headerEnd + i];
     std::memcpy(d->palette.data() + i, &entry, 4);
   }
 }

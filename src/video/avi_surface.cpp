@@ -140,8 +140,8 @@ int CAviSurface::Start() {
   if (timerId) timeKillEvent(timerId);  // a second Start replaces the running timer
   // Holding the frame lock keeps the timer's first step from running alongside the decode of frame 0.
   EnterCriticalSection(&frameLock);
-  timerId = timeSetEvent(framePeriod, kTimerResolutionMs, FrameTimerProc, reinterpret_cast<uintptr_t>(this),
-                         TIME_PERIODIC);
+  timerId =
+      timeSetEvent(framePeriod, kTimerResolutionMs, FrameTimerProc, reinterpret_cast<uintptr_t>(this), TIME_PERIODIC);
   playing = timerId != 0;
   DecodeFrame(0);
   LeaveCriticalSection(&frameLock);
@@ -174,8 +174,8 @@ int CAviSurface::DecodeFrame(int32_t index) {
   if (!playing || failed) return 0;
   if (index >= 0 && index < frameCount) {
     // The byte count is not needed: the decompressor knows what the read put into the buffer.
-    AVIStreamRead(stream, index, 1, compressedBuffer, static_cast<int32_t>(std::min<uint32_t>(compressedBufferSize, INT32_MAX)),
-                  nullptr, nullptr);
+    AVIStreamRead(stream, index, 1, compressedBuffer,
+                  static_cast<int32_t>(std::min<uint32_t>(compressedBufferSize, INT32_MAX)), nullptr, nullptr);
     EnterCriticalSection(&frameLock);
     ICDecompress(decompressor, 0, reinterpret_cast<const BITMAPINFOHEADER*>(inputFormat), compressedBuffer,
                  reinterpret_cast<const BITMAPINFOHEADER*>(outputFormat), decodedBuffer);
@@ -196,8 +196,8 @@ HRESULT CAviSurface::UpdateSurface() {
   EnterCriticalSection(&frameLock);
   // The decoded frame runs bottom-up: its last row in memory is the picture's top row.
   for (int32_t i = 0; i < height; ++i)
-    std::memcpy(surface + static_cast<ptrdiff_t>(i) * desc.lPitch, decodedBuffer + static_cast<size_t>(height - 1 - i) * stride,
-                rowLength);
+    std::memcpy(surface + static_cast<ptrdiff_t>(i) * desc.lPitch,
+                decodedBuffer + static_cast<size_t>(height - 1 - i) * stride, rowLength);
   LeaveCriticalSection(&frameLock);
   return videoSurface->Unlock(desc.lpSurface);
 }

@@ -1,5 +1,7 @@
 // CAviSurface on the headless display: stepping, looping, upright copies, stretching, the header's
 // numbers, failed objects, locks, colour keys and the timer-driven mode.
+#include "video/avi_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include "platform/test_mode.h"
 #include "unit/logged_fixture.h"
 #include "unit/video_fixture.h"
-#include "video/avi_surface.h"
 
 using namespace videofixture;
 
@@ -151,8 +152,8 @@ struct PeriodCase {
 };
 
 TEST_F(VideoSurfaceTest, FramePeriodIsTheFrameDurationRoundedToTheNearestMillisecond) {
-  const PeriodCase cases[] = {{1, 15, 67}, {1, 25, 40}, {1, 10, 100}, {1, 24, 42}, {1, 30, 33},
-                              {1, 1, 1000}, {1001, 30000, 33}, {2, 3, 667}, {1, 0, 0}};
+  const PeriodCase cases[] = {{1, 15, 67},  {1, 25, 40},       {1, 10, 100}, {1, 24, 42}, {1, 30, 33},
+                              {1, 1, 1000}, {1001, 30000, 33}, {2, 3, 667},  {1, 0, 0}};
   WriteVideo("data/clip.avi", AviCodec::kRawDib, kW, kH, kFps, QuadrantFrames(kW, kH, 2));
   for (const PeriodCase& c : cases) {
     PatchChunk("data/clip.avi", "strh", kStrhScale, c.scale);
@@ -177,8 +178,8 @@ TEST_F(VideoSurfaceTest, NoSuggestedBufferSizeMeansAWholeFrameAtTheInputDepth) {
   struct Case {
     AviCodec codec;
     uint32_t bytes;  // width x height x the stored bits per pixel / 8
-  } cases[] = {{AviCodec::kRawDib, kW * kH * 3}, {AviCodec::kMicrosoftVideo1, kW * kH * 2},
-               {AviCodec::kCinepak, kW * kH * 3}};
+  } cases[] = {
+      {AviCodec::kRawDib, kW * kH * 3}, {AviCodec::kMicrosoftVideo1, kW * kH * 2}, {AviCodec::kCinepak, kW * kH * 3}};
   for (const Case& c : cases) {
     WriteVideo("data/clip.avi", c.codec, kW, kH, kFps, QuadrantFrames(kW, kH, 3));
     PatchChunk("data/clip.avi", "strh", kStrhSuggested, 0);
@@ -236,7 +237,8 @@ TEST_F(VideoSurfaceTest, SetUpFailuresAreLoggedAndReleaseEverything) {
          PatchChunk(path, "strf", 4, 40000);
          PatchChunk(path, "strf", 8, 40000);
        }},
-      {"surface refused", [](const std::string&) { displaytest::FailSurfaceCreation(displaytest::SurfaceCreations() + 1); }},
+      {"surface refused",
+       [](const std::string&) { displaytest::FailSurfaceCreation(displaytest::SurfaceCreations() + 1); }},
   };
   const int inits = AVIFileInitCount();
   for (const InitFailureCase& c : cases) {

@@ -39,8 +39,9 @@ class Decoding {
     dib.assign(output.info.biSizeImage, 0);
     compressed.assign(1 << 20, 0);
     decompressor = ICLocate(ICTYPE_VIDEO, info.fccHandler, in, &output.info, ICMODE_DECOMPRESS);
-    if (decompressor) ICSendMessage(decompressor, ICM_DECOMPRESS_BEGIN, reinterpret_cast<uintptr_t>(in),
-                                    reinterpret_cast<uintptr_t>(&output));
+    if (decompressor)
+      ICSendMessage(decompressor, ICM_DECOMPRESS_BEGIN, reinterpret_cast<uintptr_t>(in),
+                    reinterpret_cast<uintptr_t>(&output));
   }
   ~Decoding() {
     if (decompressor) {
@@ -82,7 +83,9 @@ class Decoding {
 
 class AviCodecTest : public ::testing::TestWithParam<CodecCase> {
  protected:
-  void SetUp() override { WriteVideo("data/clip.avi", GetParam().codec, kW, kH, kFps, QuadrantFrames(kW, kH, kFrames)); }
+  void SetUp() override {
+    WriteVideo("data/clip.avi", GetParam().codec, kW, kH, kFps, QuadrantFrames(kW, kH, kFrames));
+  }
   testsupport::ScratchDir scratch_;
 };
 
@@ -212,8 +215,8 @@ TEST_F(AviFileTest, EveryCutOfAFileEitherOpensOrFailsCleanly) {
 
 TEST(AviHeaderTest, ChunksRunningPastTheListAreRefused) {
   // "LIST" "strl" holding a "strh" that claims more bytes than there are.
-  const uint8_t list[] = {'L', 'I', 'S', 'T', 16, 0, 0, 0, 's', 't', 'r', 'l', 's', 't', 'r', 'h', 0xFF, 0xFF, 0xFF, 0x7F,
-                          'v', 'i', 'd', 's'};
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 16,   0,    0,    0,    's', 't', 'r', 'l',
+                          's', 't', 'r', 'h', 0xFF, 0xFF, 0xFF, 0x7F, 'v', 'i', 'd', 's'};
   AviVideoHeader header;
   for (size_t size = 0; size <= sizeof list; ++size) EXPECT_FALSE(ParseAviHeaderList(list, size, &header)) << size;
 }
@@ -290,7 +293,8 @@ TEST(AviWriterTest, BadArgumentsWriteNoFile) {
                {"Video 1 needs multiples of 4", AviCodec::kMicrosoftVideo1, 10, 8, 15, 1},
                {"Cinepak needs multiples of 4", AviCodec::kCinepak, 8, 6, 15, 1}};
   for (const Case& c : cases) {
-    const std::vector<std::vector<uint8_t>> frames(c.frames, std::vector<uint8_t>(static_cast<size_t>(std::max(c.width, 0)) * std::max(c.height, 0) * 3));
+    const std::vector<std::vector<uint8_t>> frames(
+        c.frames, std::vector<uint8_t>(static_cast<size_t>(std::max(c.width, 0)) * std::max(c.height, 0) * 3));
     std::string error;
     EXPECT_FALSE(WriteAviFile("out.avi", c.codec, c.width, c.height, c.fps, frames, &error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;

@@ -22,7 +22,7 @@ struct Rgb {
 };
 
 // Eight colours far apart, so that even Cinepak's codebooks keep them apart.
-constexpr Rgb kColours[8] = {{230, 30, 30},  {30, 200, 40},  {40, 50, 220},  {240, 230, 40},
+constexpr Rgb kColours[8] = {{230, 30, 30},  {30, 200, 40},  {40, 50, 220},   {240, 230, 40},
                              {30, 220, 220}, {220, 40, 210}, {250, 250, 250}, {90, 90, 90}};
 
 // Frame `index` shows four flat quadrants, top-left, top-right, bottom-left, bottom-right, coloured
@@ -50,7 +50,9 @@ inline std::vector<std::vector<uint8_t>> QuadrantFrames(int width, int height, i
 }
 
 // Frame `index` where every pixel differs from its neighbours: for exact, pixel-by-pixel checks.
-inline Rgb GradientColour(int index, int x, int y) { return Rgb{(x * 19 + 7) & 255, (y * 23 + 3) & 255, (index * 41 + 11) & 255}; }
+inline Rgb GradientColour(int index, int x, int y) {
+  return Rgb{(x * 19 + 7) & 255, (y * 23 + 3) & 255, (index * 41 + 11) & 255};
+}
 
 inline std::vector<std::vector<uint8_t>> GradientFrames(int width, int height, int count) {
   std::vector<std::vector<uint8_t>> frames;
@@ -73,8 +75,8 @@ inline std::vector<std::vector<uint8_t>> GradientFrames(int width, int height, i
 struct CodecCase {
   AviCodec codec;
   const char* name;
-  FOURCC tag;      // the format's compression code
-  int tolerance;   // largest difference of one colour channel after the codec's loss
+  FOURCC tag;     // the format's compression code
+  int tolerance;  // largest difference of one colour channel after the codec's loss
 };
 
 constexpr CodecCase kCodecs[] = {

@@ -147,8 +147,7 @@ TEST_F(PlaybackTest, MissingIntroEndsAtTheFirstDueStepWithoutDrawing) {
 }
 
 // Steps the camera until `count` new pictures have reached the screen; the frames they showed.
-std::vector<int> WatchCamera(int count, const std::function<int()>& frameShown,
-                             const std::function<void()>& step) {
+std::vector<int> WatchCamera(int count, const std::function<int()>& frameShown, const std::function<void()>& step) {
   std::vector<int> frames;
   int last = frameShown();
   for (int i = 0; i < kLongEnough && static_cast<int>(frames.size()) < count; ++i) {
@@ -165,8 +164,7 @@ TEST_F(PlaybackTest, BombVideoLoopsInTheActionCameraAndReachesTheScreen) {
              QuadrantFrames(kActionCamW, kActionCamH, kFrames));
   ASSERT_EQ(draw_->CreateAviSurface("data\\data000.avi", 1), 1);
   const auto onScreen = [this] { return FrameShown(kPrimary, kCam, 40); };
-  const std::vector<int> frames =
-      WatchCamera(2 * kFrames + 1, onScreen, [this] { draw_->StepVideoInActionCam(); });
+  const std::vector<int> frames = WatchCamera(2 * kFrames + 1, onScreen, [this] { draw_->StepVideoInActionCam(); });
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
   EXPECT_EQ(FrameShown(kBackBuffer, kCam, 40), 1) << "composed in the back buffer";
   EXPECT_EQ(Primary()->PixelAt(kCamX - 1, kCamY), kPaint);
