@@ -82,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Held", 0, 100000, 485, 485 + 400}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(GameTest, ABombThatLandsAtTheTopStillBlastsBeforeTheGameEnds) {
+  for (int row = 1; row < kFieldRows; ++row) FillRow(row);
+  Game().ScoreBomb();
+  Game().FireWeapon(kBomb);
+  Game().RollBlockValues();
+  Game().NextPiece();  // the bomb piece comes into play over the full rows
+  ASSERT_EQ(Game().pieceType, kBombPiece);
+  Game().RunGame();
+  EXPECT_EQ(Missing(LogLines(), {"Scored a bomb..", kFirstLevel, "Game over..:", "Entering bomb effect"}), "");
+  // The bomb settled in row 0 with its block at column 8, row 1.
+  for (int column = 7; column <= 9; ++column) {
+    for (int row = 0; row <= 2; ++row) EXPECT_FALSE(Filled(column, row)) << column << ", " << row;
+  }
+  EXPECT_TRUE(Filled(6, 1));
+  EXPECT_TRUE(Filled(8, 3));
+  EXPECT_EQ(Game().armedWeapon, 0);
+  EXPECT_EQ(Draw().avi, nullptr);
+}
+
 TEST_F(GameTest, ABombStillArmedWhenTheGameEndsLeavesNoVideoOpen) {
   Game().RollBlockValues();
   Game().NextPiece();

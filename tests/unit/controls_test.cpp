@@ -1,6 +1,8 @@
 // The keys on the falling piece: what each does, what it earns and the pause it costs.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
@@ -66,6 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Style 1, level 1: the drop goes in whole 1-pixel fall steps, credited from where it began.
         KeyCase{"SpaceInStyleOne", 1, VK_SPACE, 4, 0, kStartX, 50, kStartX, kSquareOnFloorY, 0, 16, 100}),
     CaseName);
+
+// A held key repeats at the pace of its pause alone: no repeat delay, no key-up needed.
+TEST_F(GameTest, AHeldKeyRepeatsAfterEachPause) {
+  struct Repeat {
+    int key;
+    int32_t type;
+    int32_t endRotation, endY, points;  // after 310 ms of calls
+  };
+  const Repeat repeats[] = {
+      {VK_UP, 0, 0, 42, 0},             // 75 ms a turn: 0, 3, 2, 1, 0
+      {VK_DOWN, 4, 0, 42 + 6 * 21, 6},  // 50 ms a row, a point a row
+  };
+  for (const Repeat& r : repeats) {
+    StartAtLevel(1);
+    Place(r.type, 0, kStartX, 42);
+    const int32_t scoreBefore = Game().score;
+    testmode::PressKey(r.key);
+    std::vector<int32_t> rotations;
+    const uint32_t start = testmode::Now();
+    while (testmode::Now() - start < 310) {
+      Game().HandleKeys();
+      if (r.key == VK_UP) rotations.push_back(Game().pieceRotation);
+    }
+    testmode::ReleaseKey(r.key);
+    EXPECT_EQ(Game().pieceRotation, r.endRotation);
+    EXPECT_EQ(Game().pieceY, r.endY);
+    EXPECT_EQ(Game().score - scoreBefore, r.points);
+    if (r.key == VK_UP) {
+      EXPECT_EQ(rotations, (std::vector<int32_t>{3, 2, 1, 0}));
+    }
+  }
+}
 
 TEST_F(GameTest, HardDropCreditsOnlyTheRowsNotYetEarned) {
   StartAtLevel(1);
