@@ -151,6 +151,8 @@ std::vector<StartupFailure> StartupFailures() {
   };
 }
 
+void PrintTo(const StartupFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class StartupFailureTest : public testing::TestWithParam<StartupFailure> {};
 
 TEST_P(StartupFailureTest, ShowsItsErrorBoxAndEndsWithoutShuttingDown) {
