@@ -1,6 +1,7 @@
 // The rules: row awards and clearing, fall points, landings and the game-over test, level changes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game_fixture.h"
@@ -14,6 +15,10 @@ struct AwardCase {
   int32_t level;
   int32_t points;
 };
+
+std::ostream& operator<<(std::ostream& out, const AwardCase& c) {
+  return out << c.rows << " rows at level " << c.level;
+}
 
 class AwardTest : public GameTest, public ::testing::WithParamInterface<AwardCase> {};
 
@@ -42,6 +47,8 @@ struct RowCase {
   int row;
   bool cleared;
 };
+
+std::ostream& operator<<(std::ostream& out, const RowCase& c) { return out << "row " << c.row; }
 
 class RowTest : public GameTest, public ::testing::WithParamInterface<RowCase> {};
 
@@ -108,6 +115,8 @@ struct FallCase {
   int32_t points;
 };
 
+std::ostream& operator<<(std::ostream& out, const FallCase& c) { return out << "fall step " << c.fallStep; }
+
 class FallTest : public GameTest, public ::testing::WithParamInterface<FallCase> {};
 
 TEST_P(FallTest, APieceEarnsAPointForEachRowItsTopEnters) {
@@ -132,6 +141,8 @@ struct LandingCase {
   int32_t settledY;
   bool gameOver;
 };
+
+std::ostream& operator<<(std::ostream& out, const LandingCase& c) { return out << "stopped at y " << c.stoppedY; }
 
 class LandingTest : public GameTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -163,6 +174,10 @@ struct FirstLevelCase {
   int32_t nextLevelRows;
   const char* levelFile;
 };
+
+std::ostream& operator<<(std::ostream& out, const FirstLevelCase& c) {
+  return out << "starting level " << c.startingLevel << ", style " << c.style;
+}
 
 class FirstLevelTest : public GameTest, public ::testing::WithParamInterface<FirstLevelCase> {};
 
@@ -201,6 +216,10 @@ struct StartOutsideCase {
   int32_t firstLevel;
 };
 
+std::ostream& operator<<(std::ostream& out, const StartOutsideCase& c) {
+  return out << "settings level " << c.settingsLevel;
+}
+
 class StartOutsideTest : public GameTest, public ::testing::WithParamInterface<StartOutsideCase> {};
 
 TEST_P(StartOutsideTest, TheFirstTickPlaysALevelOfTheTables) {
@@ -223,6 +242,10 @@ struct RiseCase {
   int32_t tickInterval;  // style 0; 0 when no rise is due (left untouched)
   const char* levelFile;
 };
+
+std::ostream& operator<<(std::ostream& out, const RiseCase& c) {
+  return out << "level " << c.level << " with " << c.rowsCleared << " of " << c.nextLevelRows << " rows";
+}
 
 class RiseTest : public GameTest, public ::testing::WithParamInterface<RiseCase> {};
 
