@@ -12,6 +12,10 @@ namespace media {
 namespace {
 
 constexpr int kSetSpeed = 0xF;
+constexpr int kSetPanning = 0x8;
+// Where each channel sits, from 0 (left) to 255 (right): nearer the middle than the format's own
+// hard left and right, so the bass and drums are not in one ear.
+constexpr int kPanning[kModChannels] = {0x70, 0x88, 0xB0, 0x50};
 constexpr int kJumpToOrder = 0xB;
 constexpr int kRowsPerTick = 6;
 
@@ -54,6 +58,20 @@ std::string Figure(const std::vector<std::string>& chords, const std::string& fi
   return out;
 }
 
+// Puts an effect on `channel` in the first row from `row` on where it has none.
+bool PlaceOnChannel(ModPattern& pattern, int channel, int row, int effect, int param, std::string* error) {
+  for (; row < kModRows; ++row) {
+    ModCell& cell = pattern.cells[row][channel];
+    if (cell.effect == 0 && cell.param == 0) {
+      cell.effect = effect;
+      cell.param = param;
+      return true;
+    }
+  }
+  *error = "no free row for the panning of channel " + std::to_string(channel);
+  return false;
+}
+
 // Puts a control effect on the first channel of the row that has none.
 bool PlaceControl(ModPattern& pattern, int row, int effect, int param, std::string* error) {
   for (ModCell& cell : pattern.cells[row]) {
@@ -86,8 +104,13 @@ bool ComposeTune(const TuneScore& score, std::vector<uint8_t>* out, std::string*
     return false;
   }
   ModPattern& first = song.patterns[score.orders.front()];
-  return PlaceControl(first, 0, kSetSpeed, kRowsPerTick, error) &&
-         PlaceControl(first, 0, kSetSpeed, score.tempo, error) &&
+  if (!PlaceControl(first, 0, kSetSpeed, kRowsPerTick, error) || !PlaceControl(first, 0, kSetSpeed, score.tempo, error)) {
+    return false;
+  }
+  for (int channel = 0; channel < kModChannels; ++channel) {
+    if (!PlaceOnChannel(first, channel, 0, kSetPanning, kPanning[channel], error)) return false;
+  }
+  return
          PlaceControl(song.patterns[last], kModRows - 1, kJumpToOrder, 0, error) && EncodeMod(song, out, error);
 }
 
