@@ -65,8 +65,25 @@ Rgb Jungle(int x, int y) {
     const float leaves = Fractal(x * 0.05f, y * 0.05f, 3, 40 + layer);
     c = Scale(hill, 0.8f + 0.4f * leaves);
     const float mist = std::clamp(1.0f - (y - top) / 90.0f, 0.0f, 1.0f) * (1.0f - near * 0.6f);
-    c = Mix(c, {190, 220, 180}, mist * 0.5f);
+    c = Mix(c, {190, 220, 180}, mist * 0.35f);
   }
+  // Tall trees in front: trunks with a leafy crown, and hanging vines between them.
+  constexpr int kTrees = 7;
+  for (int i = 0; i < kTrees; ++i) {
+    const float tx = 40.0f + i * 95.0f + 30.0f * Hash(i, 0, 35);
+    const float width = 7.0f + 6.0f * Hash(i, 1, 35);
+    const float sway = 6.0f * std::sin(y * 0.01f + i);
+    if (std::abs(x - tx - sway) < width) {
+      const float side = (x - tx - sway) / width;
+      const float bark = Fractal(x * 0.3f, y * 0.02f, 2, 50 + i);
+      c = Scale(Mix({60, 50, 30}, {20, 16, 10}, (side + 1) / 2), 0.7f + 0.5f * bark);
+    }
+    const float crown = Fractal(x * 0.03f, y * 0.03f, 4, 60 + i);
+    const float dx = (x - tx) / 80.0f, dy = (y - 40.0f) / 70.0f;
+    if (dx * dx + dy * dy < 0.6f + (crown - 0.5f) * 1.4f) c = Scale(Mix({30, 80, 30}, {70, 130, 50}, crown), 0.6f + 0.5f * crown);
+  }
+  const float vine = std::abs(std::sin(x * 0.11f + 3.0f * Fractal(x * 0.01f, y * 0.004f, 2, 70)));
+  if (vine < 0.05f && y < 120 + 160 * Hash(x / 30, 0, 71)) c = Mix(c, {30, 70, 30}, 0.8f);
   // Shafts of sunlight from the upper left.
   const float ray = std::sin((x + y * 0.6f) * 0.035f) * 0.5f + 0.5f;
   return Mix(c, {255, 250, 200}, std::pow(ray, 8.0f) * 0.25f * (1.0f - v));
@@ -86,7 +103,7 @@ void DimWell(Image& img, const Theme& t) {
   for (int y = f.y; y < f.Bottom(); ++y)
     for (int x = f.x; x < f.Right(); ++x) {
       const int cx = (x - f.x) % kCell, cy = (y - f.y) % kCell;
-      Rgb c = Mix(Scale(img.At(x, y), 0.3f), t.deep, 0.5f);
+      Rgb c = Mix(Scale(img.At(x, y), 0.3f), t.deep, 0.65f);
       if (cx == 0 || cy == 0) c = Mix(c, t.accent, 0.08f);
       const float fade = float(y - f.y) / float(f.h);
       img.Set(x, y, Opaque(Mix(c, Scale(t.glow, 0.25f), fade * 0.25f)));

@@ -32,9 +32,9 @@ void DrawNoise(Image& img, int x0, int frame, const Theme& t) {
     for (int x = 0; x < kFrameW; ++x) {
       const float fine = Hash(x, y, seed);
       const float streak = Hash(x / 3, y, seed + 7);
-      const float v = std::clamp((0.25f + 0.55f * fine + 0.2f * streak) * scan * roll, 0.0f, 1.0f);
+      const float v = std::clamp((0.12f + 0.6f * fine * fine + 0.18f * streak) * scan * roll, 0.0f, 1.0f);
       const Rgb grey{uint8_t(v * 230), uint8_t(v * 230), uint8_t(v * 230)};
-      img.Set(x0 + x, y, Opaque(Mix(grey, t.glow, 0.12f)));
+      img.Set(x0 + x, y, Opaque(Mix(grey, Scale(t.glow, v * 1.2f), 0.22f)));
     }
   }
 }

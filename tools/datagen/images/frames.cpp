@@ -33,7 +33,7 @@ void StonePlate(Image& img, Rect r, const Theme& t, int seed) {
       const float n = Fractal(x * 0.015f, y * 0.015f, 5, seed);
       const float vein = std::abs(std::sin((x * 0.02f + y * 0.035f + n * 6.0f)));
       Rgb c = Scale(t.metal, 0.7f + 0.45f * n);
-      c = Mix(c, {220, 235, 210}, std::pow(1.0f - vein, 12.0f) * 0.5f);
+      c = Mix(c, {220, 235, 210}, std::pow(1.0f - vein, 16.0f) * 0.3f);
       img.Set(x, y, Opaque(c));
     }
   const Rgb gold = t.accent;
