@@ -29,7 +29,7 @@ struct Loop {
 Loop FindLoop(double rootFrequency, double rate, int multiple, size_t target) {
   Loop best{target, 1};
   double bestError = 1e9;
-  for (size_t length = target * 3 / 4 & ~size_t{1}; length <= target * 5 / 4; length += 2) {
+  for (size_t length = (target * 3 / 4) & ~size_t{1}; length <= target * 5 / 4; length += 2) {
     const double cycles = std::round(length * rootFrequency / rate / multiple) * multiple;
     if (cycles <= 0) continue;
     const double error = std::fabs(std::log(cycles * rate / length / rootFrequency));

@@ -1,6 +1,7 @@
 // The pattern text reader.
 #include "media/score.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "media/instruments.h"

@@ -1,6 +1,7 @@
 // The two tunes: a calm menu tune in A minor and a driving game tune in E minor, each for drums,
 // bass, chord pad and lead, looping from the last order straight back to the first.
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "media/instruments.h"
