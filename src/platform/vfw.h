@@ -111,6 +111,8 @@ HRESULT AVIStreamRead(PAVISTREAM stream, int32_t start, int32_t sampleCount, voi
                       int32_t* bytes, int32_t* samples);
 // Closes the stream; returns 0.
 uint32_t AVIStreamRelease(PAVISTREAM stream);
+// Stand-in extra: how often reading had to seek since the stream was opened.
+int32_t AVIStreamSeekCount(PAVISTREAM stream);
 
 // A decompressor for one input format and one output format.
 struct VideoDecompressor;

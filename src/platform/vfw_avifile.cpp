@@ -25,6 +25,7 @@ struct AviStream {
   bool pending = false;        // `packet` holds frame pendingFrame, not yet handed out
   int64_t pendingFrame = 0;
   int64_t nextFrame = -1;  // the frame that reading on without a seek gives; -1: unknown
+  int32_t seeks = 0;
 };
 
 namespace {
@@ -73,6 +74,7 @@ bool ReadNextPacket(AviStream* s) {
 bool SeekTo(AviStream* s, int64_t frame) {
   s->pending = false;
   s->nextFrame = -1;
+  ++s->seeks;
   return av_seek_frame(s->demuxer, s->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
 }
 
@@ -197,6 +199,8 @@ HRESULT AVIStreamRead(PAVISTREAM stream, int32_t start, int32_t, void* buffer, i
   if (samples) *samples = 1;
   return AVIERR_OK;
 }
+
+int32_t AVIStreamSeekCount(PAVISTREAM stream) { return stream ? stream->seeks : 0; }
 
 uint32_t AVIStreamRelease(PAVISTREAM stream) {
   if (!stream) return 0;

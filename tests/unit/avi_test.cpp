@@ -113,7 +113,11 @@ TEST_P(AviCodecTest, FramesDecodeInOrderAndAfterLoopingBack) {
       EXPECT_GT(d.bytes, 0);
       ASSERT_EQ(d.Decode(), ICERR_OK) << frame;
       EXPECT_EQ(d.QuadrantsOf(frame, GetParam().tolerance), "") << bits << " bits";
+      if (bits == 32) {
+        EXPECT_EQ(d.dib[3], 0) << "the fourth byte of a pixel stays 0";
+      }
     }
+    EXPECT_EQ(AVIStreamSeekCount(d.stream), 1) << "reading in order never seeks; the loop back does once";
   }
 }
 
