@@ -396,7 +396,8 @@ TEST_P(GeneratedVideo, IsCinepakOfTheGamesSizeAtFifteenFramesASecond) {
   EXPECT_EQ(video.rate.num, 15 * video.rate.den);
 }
 
-// Through the game's own AVI file service and decompressor, as the video surface reads them.
+// Through the game's own AVI file service and decompressor, as the video surface reads them, into
+// both display depths.
 TEST_P(GeneratedVideo, DecodesThroughTheGamesVideoService) {
   testsupport::ScratchDir scratch;
   fs::copy_file(File(GetParam().file), scratch.Path() / "data" / GetParam().file);
@@ -416,26 +417,36 @@ TEST_P(GeneratedVideo, DecodesThroughTheGamesVideoService) {
   const auto* inputFormat = reinterpret_cast<const BITMAPINFOHEADER*>(input.data());
   EXPECT_EQ(inputFormat->biWidth, GetParam().width);
   EXPECT_EQ(inputFormat->biHeight, GetParam().height);
-  BITMAPINFOHEADER output = *inputFormat;
-  output.biSize = sizeof output;
-  output.biBitCount = 24;
-  output.biCompression = BI_RGB;
-  output.biSizeImage = static_cast<uint32_t>(((GetParam().width * 3 + 3) & ~3) * GetParam().height);
-  HIC decompressor = ICLocate(ICTYPE_VIDEO, info.fccHandler, inputFormat, &output, ICMODE_DECOMPRESS);
-  ASSERT_NE(decompressor, nullptr);
-  ICSendMessage(decompressor, ICM_DECOMPRESS_BEGIN, reinterpret_cast<uintptr_t>(inputFormat),
-                reinterpret_cast<uintptr_t>(&output));
-  std::vector<uint8_t> compressed(std::max<uint32_t>(info.dwSuggestedBufferSize, output.biSizeImage));
-  std::vector<uint8_t> decoded(output.biSizeImage);
-  for (int32_t i = 0; i < GetParam().frames; ++i) {
-    ASSERT_EQ(AVIStreamRead(stream, i, 1, compressed.data(), static_cast<int32_t>(compressed.size()), nullptr, nullptr), 0)
-        << "frame " << i;
-    EXPECT_EQ(ICDecompress(decompressor, 0, inputFormat, compressed.data(), &output, decoded.data()), ICERR_OK)
-        << "frame " << i;
+  for (const uint16_t bits : {24, 32}) {
+    BITMAPV4HEADER output{};
+    output.info = *inputFormat;
+    output.info.biSize = sizeof output;
+    output.info.biBitCount = bits;
+    output.info.biCompression = bits == 24 ? BI_RGB : BI_BITFIELDS;
+    output.info.biClrUsed = 0;
+    output.info.biSizeImage = static_cast<uint32_t>(((GetParam().width + 3) & ~3) * GetParam().height * bits / 8);
+    output.bV4RedMask = bits == 32 ? 0x00FF0000 : 0;
+    output.bV4GreenMask = bits == 32 ? 0x0000FF00 : 0;
+    output.bV4BlueMask = bits == 32 ? 0x000000FF : 0;
+    const auto* outputFormat = &output.info;
+    HIC decompressor = ICLocate(ICTYPE_VIDEO, info.fccHandler, inputFormat, outputFormat, ICMODE_DECOMPRESS);
+    ASSERT_NE(decompressor, nullptr) << bits << " bits";
+    ICSendMessage(decompressor, ICM_DECOMPRESS_BEGIN, reinterpret_cast<uintptr_t>(inputFormat),
+                  reinterpret_cast<uintptr_t>(outputFormat));
+    std::vector<uint8_t> compressed(std::max<uint32_t>(info.dwSuggestedBufferSize, output.info.biSizeImage));
+    std::vector<uint8_t> decoded(output.info.biSizeImage);
+    for (int32_t i = 0; i < GetParam().frames; ++i) {
+      ASSERT_EQ(AVIStreamRead(stream, i, 1, compressed.data(), static_cast<int32_t>(compressed.size()), nullptr,
+                              nullptr), 0)
+          << "frame " << i;
+      EXPECT_EQ(ICDecompress(decompressor, 0, inputFormat, compressed.data(), outputFormat, decoded.data()), ICERR_OK)
+          << "frame " << i << " into " << bits << " bits";
+    }
+    EXPECT_TRUE(std::any_of(decoded.begin(), decoded.end(), [](uint8_t v) { return v > 64; }))
+        << "a dark last frame in " << bits << " bits";
+    ICSendMessage(decompressor, ICM_DECOMPRESS_END, 0, 0);
+    ICClose(decompressor);
   }
-  EXPECT_TRUE(std::any_of(decoded.begin(), decoded.end(), [](uint8_t v) { return v > 64; })) << "a dark last frame";
-  ICSendMessage(decompressor, ICM_DECOMPRESS_END, 0, 0);
-  ICClose(decompressor);
   AVIStreamRelease(stream);
   AVIFileExit();
 }
