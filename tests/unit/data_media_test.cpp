@@ -107,9 +107,14 @@ TEST_F(GeneratedMedia, GivesTheSameBytesOnEveryRun) {
 TEST(MediaGenerator, FailsWithAMessageWhenItCannotWrite) {
   testsupport::ScratchDir scratch(false);
   testsupport::WriteFile(scratch.Path() / "plain", std::string("not a folder"));
-  EXPECT_NE(Generate(scratch.Path() / "plain" / "inside"), 0);
-  const std::string command = std::string(kGenerator) + " > /dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0) << "no output folder given";
+  const fs::path messages = scratch.Path() / "messages";
+  const std::string blocked = std::string(kGenerator) + " '" + (scratch.Path() / "plain" / "inside").string() +
+                              "' 2> '" + messages.string() + "'";
+  EXPECT_NE(std::system(blocked.c_str()), 0);
+  EXPECT_NE(testsupport::ReadFile(messages).find("cannot write"), std::string::npos) << testsupport::ReadFile(messages);
+  const std::string bare = std::string(kGenerator) + " 2> '" + messages.string() + "'";
+  EXPECT_NE(std::system(bare.c_str()), 0) << "no output folder given";
+  EXPECT_NE(testsupport::ReadFile(messages).find("usage"), std::string::npos);
 }
 
 // Samples: read with SDL's own WAVE loader.
