@@ -111,9 +111,9 @@ Image MakeHelp() {
          {"Enter, Space", "select it"},
          {"Mouse", "point, then click"},
          {"", ""},
-         {"Style", "CLASSIC drops pieces"},
-         {"", "a row at a time, and"},
-         {"", "SMOOTH lets them glide"}},
+         {"Style", "CLASSIC: pieces drop"},
+         {"", "a row at a time;"},
+         {"", "SMOOTH: they glide"}},
         accent, 104);
   Lines(img, rules, rules.y + 12,
                           {{"RULES", nullptr},
@@ -145,7 +145,7 @@ Image MakeCredits() {
   TextStyle centred = Body(Face::Sans, 14);
   const int cx = kScreenW / 2;
   DrawTextCentred(img, "A falling-block puzzle made by the Ombrix project.", centred, cx, panel.y + 16);
-  DrawTextCentred(img, "Every picture, sound, tune and video is drawn, played and encoded by our own tools.", centred, cx, panel.y + 38);
+  DrawTextCentred(img, "Every picture, sound, tune and video comes from our own tools.", centred, cx, panel.y + 38);
   DrawTextCentred(img, "BUILT WITH", Heading(accent), cx, panel.y + 74);
   const Line libraries[] = {
       {"SDL2", "window, keyboard, mouse, display and audio"},
