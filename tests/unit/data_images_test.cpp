@@ -207,6 +207,34 @@ TEST_P(PictureTest, FitsItsSurfaceAndDecodesAlikeWithTheGameAndAPeer) {
 #endif
 }
 
+TEST_P(PictureTest, RunsStopAtEachLineEndAndHighBytesAreNeverBare) {
+  // Read by the format's strict rules: a run never reaches past the end of its plane's scan line,
+  // a byte of 0xC0 or more comes only after a count, and the data ends where the last line does.
+  const std::string bytes = testsupport::ReadFile(Generated::Dir() / GetParam().name);
+  ASSERT_GE(bytes.size(), 128u);
+  const int height = Word(bytes, 10) - Word(bytes, 6) + 1;
+  const int line = Word(bytes, 66);
+  const int planes = static_cast<uint8_t>(bytes[65]);
+  size_t at = 128;
+  for (int l = 0; l < height * planes; ++l) {
+    int filled = 0;
+    while (filled < line) {
+      ASSERT_LT(at, bytes.size()) << "the data ends inside line " << l;
+      const uint8_t b = static_cast<uint8_t>(bytes[at++]);
+      int count = 1;
+      if (b >= 0xC0) {
+        count = b & 0x3F;
+        ASSERT_LT(at, bytes.size());
+        ++at;
+        ASSERT_GT(count, 0) << "an empty run at byte " << at - 2;
+      }
+      filled += count;
+      ASSERT_LE(filled, line) << "a run crosses the end of line " << l << " at byte " << at;
+    }
+  }
+  EXPECT_EQ(at, bytes.size()) << "bytes after the last line";
+}
+
 TEST_P(PictureTest, ReadsTheSameFromTheShippedArchive) {
   const PictureCase& c = GetParam();
   const fs::path archive = fs::path(OMBRIX_GAME_DIR) / "data" / "vexlin.jf";

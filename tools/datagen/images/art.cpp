@@ -166,9 +166,9 @@ void DrawBomb(Image& img, float cx, float cy, float radius, Rgb body, Rgb spark,
       const float nx = (x0 + i + 0.5f - cx) / radius, ny = (y0 + j + 0.5f - cy) / radius;
       const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
       const float diffuse = Lambert(nx, ny, nz);
-      const float spec = std::pow(std::max(0.0f, diffuse), 24.0f);
+      const float specular = std::pow(std::max(0.0f, diffuse), 24.0f);
       Rgb c = Scale(body, 0.35f + 1.1f * diffuse);
-      c = Mix(c, {255, 255, 255}, std::min(1.0f, spec * 1.4f));
+      c = Mix(c, {255, 255, 255}, std::min(1.0f, specular * 1.4f));
       if (keyed && disc.At(i, j) < 0.85f) c = Scale(body, 0.3f);  // hard rim instead of a fringe
       img.Blend(x0 + i, y0 + j, c, a);
     }
