@@ -48,9 +48,13 @@ TEST_P(ScoreBombTest, OnlyOneBombIsHeldAtATime) {
   EXPECT_EQ(Game().armedWeapon, armedNow ? kBomb : 0);
   EXPECT_EQ(Game().bombQueued, c.armedBefore != 0 ? 1 : 0) << "a held bomb stays as it was";
   EXPECT_EQ(LinesContaining(lines, "Scored a bomb.."), c.scoredLines);
-  EXPECT_EQ(LinesContaining(lines, "data005.pxd") > 0, c.soundFile != nullptr && std::string(c.soundFile) == "data005.pxd");
-  EXPECT_EQ(LinesContaining(lines, "data008.pxd") > 0, c.soundFile != nullptr && std::string(c.soundFile) == "data008.pxd");
-  if (c.scoredLines > 0) EXPECT_NE(Draw().avi, nullptr) << "the camera gets the bomb video";
+  const std::string sound = c.soundFile != nullptr ? c.soundFile : "";
+  for (const std::string file : {"data005.pxd", "data008.pxd"}) {
+    EXPECT_EQ(LinesContaining(lines, file) > 0, sound == file) << file;
+  }
+  if (c.scoredLines > 0) {
+    EXPECT_NE(Draw().avi, nullptr) << "the camera gets the bomb video";
+  }
 }
 
 std::string ScoreName(const ::testing::TestParamInfo<ScoreCase>& info) { return info.param.name; }
