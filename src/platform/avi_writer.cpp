@@ -39,7 +39,6 @@ struct Writer {
   SwsContext* scaler = nullptr;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
-  bool headerWritten = false;
   bool fileOpen = false;
   std::string error;
 
@@ -119,7 +118,6 @@ struct Writer {
     if (avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot write " + path);
     fileOpen = true;
     if (avformat_write_header(format, nullptr) < 0) return Fail("cannot write the header");
-    headerWritten = true;
     return true;
   }
 
