@@ -199,7 +199,9 @@ void Poll() {
       data.running = false;
       return;
     }
-    if (testmode::Now() - data.lastChange > kStuckMs) {
+    // A piece that does not fit where it came into play ends the game: hands off before the menu.
+    const bool lost = game.pieceY == 0 && !game.Fits(game.pieceType, game.pieceRotation, game.pieceX, game.pieceY);
+    if (lost || testmode::Now() - data.lastChange > kStuckMs) {
       Stop();
       return;
     }
