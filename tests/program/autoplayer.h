@@ -12,8 +12,8 @@ namespace autoplayer {
 struct Options {
   bool fireBombs = true;
   // Checked on every poll while a game runs; when it answers true the player holds Escape for
-  // escapeHoldMs. The game sees the key only between ticks' busy spells (its one-message-a-tick queue
-  // is far behind the player's presses), so the hold must outlast them.
+  // escapeHoldMs. The game reads the key only between its busy spells (row count-up, camera
+  // animations, pauses), so the hold must outlast them.
   std::function<bool(const CGameLogic&)> done;
   uint32_t escapeHoldMs = 600;
   // Called on every poll while a game runs (checkpoints, screen dumps).
