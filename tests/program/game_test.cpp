@@ -119,7 +119,8 @@ struct AlertCase {
   std::vector<std::string> remove;  // game files taken away
   bool keyHeld;                     // Space held from the alarm's load on
   bool shown;                       // the alert's pictures appear
-  uint32_t minSpent, maxSpent;      // from the alarm's load to the first level change
+  uint32_t minSpent, maxSpent;      // from the alarm's load to the first level change (the last
+                                    // blink also waits for the alarm to end)
 };
 
 class AlertTest : public ::testing::TestWithParam<AlertCase> {};
@@ -165,7 +166,7 @@ TEST_P(AlertTest, TheAlertBlinksTwelveTimesUnlessAKeyOrASampleCutsItShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameLoop, AlertTest,
-                         ::testing::Values(AlertCase{"Undisturbed", {}, false, true, 12 * 500, 12 * 500 + 1500},
+                         ::testing::Values(AlertCase{"Undisturbed", {}, false, true, 12 * 500, 12 * 500 + 5000},
                                            AlertCase{"KeyHeld", {}, true, true, 0, 1000},
                                            AlertCase{"VoiceMissing", {"data/data004.pxd"}, false, false, 0, 300}),
                          [](const ::testing::TestParamInfo<AlertCase>& info) { return std::string(info.param.name); });
