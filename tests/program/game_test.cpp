@@ -10,6 +10,7 @@
 #include "platform/display_test.h"
 #include "platform/image_dump.h"
 #include "platform/keyboard.h"
+#include "platform/sound_kit_test.h"
 #include "platform/window.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
@@ -196,6 +197,32 @@ TEST(GameSounds, AMissingGameSampleSwitchesSoundEffectsOffForTheRestOfTheRun) {
       << "no sample plays after the failed load";
   EXPECT_EQ(std::count(failed, outcome.log.end(), kGameOverSound), 0) << "the game-over sound is not even loaded";
 }
+
+// After a game the game's module is gone and the menu's is back, or with music off none was loaded.
+class GameMusicTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameMusicTest, TheGameMusicGivesWayToTheMenuMusic) {
+  const int music = GetParam();
+  size_t modulesInGame = 99, modulesAfter = 99;
+  programtest::Run run;
+  run.settings = programtest::Settings({"music " + std::to_string(music)});
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {kFirstLevel, 1, 300, [&] { modulesInGame = soundkittest::State().modules; }},
+      {"", 1, 0, programtest::Tap(VK_ESCAPE, 600)},
+      {kMenuUp, 2, 100, [&] { modulesAfter = soundkittest::State().modules; }},
+      {"", 1, 300, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_EQ(modulesInGame, static_cast<size_t>(music)) << "the menu's module was freed before the game";
+  EXPECT_EQ(modulesAfter, static_cast<size_t>(music));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSounds, GameMusicTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Music" + std::to_string(info.param); });
 
 // ---- A whole game played to its goals ----
 
