@@ -1,6 +1,7 @@
 // The AVI writer, the AVI file service, the decompressor, the timers and the critical section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -215,6 +216,99 @@ TEST_F(AviFileTest, EveryCutOfAFileEitherOpensOrFailsCleanly) {
       if (d.Read(frame) == AVIERR_OK && d.decompressor) d.Decode();
     }
   }
+}
+
+// A hand-made AVI of 8-bit palette frames, for what our writer does not make: palettes and frames
+// stored without data (dropped frames, an empty "00dc" chunk).
+class PaletteAvi {
+ public:
+  static constexpr int kWidth = 6, kHeight = 4, kStride = 8;  // rows padded to 4 bytes
+  static constexpr uint8_t kPalette[4][3] = {{200, 10, 10}, {10, 180, 20}, {20, 30, 220}, {240, 240, 0}};  // RGB
+
+  // Frame i colours pixel (x, y) with palette entry (x + y + i) % 4; `dropped` frames have no data.
+  static std::string Build(int frames, const std::vector<int>& dropped) {
+    std::string movi, index;
+    for (int i = 0; i < frames; ++i) {
+      const bool empty = std::find(dropped.begin(), dropped.end(), i) != dropped.end();
+      std::string pixels;
+      for (int y = kHeight - 1; !empty && y >= 0; --y) {  // bottom-up
+        for (int x = 0; x < kStride; ++x) pixels += static_cast<char>(x < kWidth ? (x + y + i) % 4 : 0);
+      }
+      index += "00dc" + Le32(0x10) + Le32(static_cast<uint32_t>(4 + movi.size())) +
+               Le32(static_cast<uint32_t>(pixels.size()));
+      movi += Chunk("00dc", pixels);
+    }
+    const uint32_t frameBytes = kStride * kHeight;
+    std::string avih = Le32(66666) + Le32(0) + Le32(0) + Le32(0x10) + Le32(static_cast<uint32_t>(frames)) + Le32(0) +
+                       Le32(1) + Le32(frameBytes) + Le32(kWidth) + Le32(kHeight) + std::string(16, '\0');
+    std::string strh = "vids" + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(1) + Le32(15) + Le32(0) +
+                       Le32(static_cast<uint32_t>(frames)) + Le32(frameBytes) + Le32(0xFFFFFFFF) + Le32(0) + Le16(0) +
+                       Le16(0) + Le16(kWidth) + Le16(kHeight);
+    std::string strf = Le32(40) + Le32(kWidth) + Le32(kHeight) + Le16(1) + Le16(8) + Le32(BI_RGB) + Le32(frameBytes) +
+                       Le32(0) + Le32(0) + Le32(4) + Le32(0);
+    for (const auto& c : kPalette)
+      strf += std::string{static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0]), 0};
+    const std::string hdrl =
+        List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
+    const std::string body = "AVI " + hdrl + List("movi", movi) + Chunk("idx1", index);
+    return "RIFF" + Le32(static_cast<uint32_t>(body.size())) + body;
+  }
+  static Rgb Expected(int frame, int x, int y) {
+    const auto& c = kPalette[(x + y + frame) % 4];
+    return Rgb{c[0], c[1], c[2]};
+  }
+
+ private:
+  static std::string Le32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  }
+  static std::string Le16(uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+  static std::string Chunk(const char* id, const std::string& body) {
+    std::string chunk = id + Le32(static_cast<uint32_t>(body.size())) + body;
+    if (body.size() % 2) chunk += '\0';
+    return chunk;
+  }
+  static std::string List(const char* type, const std::string& body) {
+    return "LIST" + Le32(static_cast<uint32_t>(4 + body.size())) + type + body;
+  }
+};
+
+TEST_F(AviFileTest, PaletteFramesDecodeThroughTheStoredColourTable) {
+  testsupport::WriteFile("data/palette.avi", PaletteAvi::Build(3, {}));
+  for (int bits : {24, 32}) {
+    Decoding d("data\\palette.avi", bits);
+    ASSERT_NE(d.stream, nullptr);
+    EXPECT_EQ(d.Input()->biBitCount, 8);
+    EXPECT_EQ(d.input.size(), 40u + 16u) << "the colour table belongs to the format";
+    ASSERT_NE(d.decompressor, nullptr);
+    for (int frame : {0, 1, 2, 0}) {
+      ASSERT_EQ(d.Read(frame), AVIERR_OK);
+      EXPECT_EQ(d.bytes, PaletteAvi::kStride * PaletteAvi::kHeight);
+      ASSERT_EQ(d.Decode(), ICERR_OK);
+      for (int y = 0; y < PaletteAvi::kHeight; ++y)
+        for (int x = 0; x < PaletteAvi::kWidth; ++x)
+          ASSERT_TRUE(Near(d.At(x, y), PaletteAvi::Expected(frame, x, y), 0))
+              << bits << " bits, frame " << frame << " at " << x << "," << y << ": " << Show(d.At(x, y));
+    }
+  }
+}
+
+TEST_F(AviFileTest, FrameWithoutDataKeepsThePreviousPicture) {
+  testsupport::WriteFile("data/dropped.avi", PaletteAvi::Build(4, {2}));
+  Decoding d("data\\dropped.avi", 32);
+  ASSERT_NE(d.decompressor, nullptr);
+  ASSERT_EQ(AVIStreamLength(d.stream), 4);
+  ASSERT_EQ(d.Read(0), AVIERR_OK);
+  ASSERT_EQ(d.Read(1), AVIERR_OK);
+  ASSERT_EQ(d.Decode(), ICERR_OK);
+  ASSERT_EQ(d.Read(2), AVIERR_OK);
+  EXPECT_EQ(d.bytes, 0);
+  EXPECT_EQ(d.Decode(), ICERR_OK);
+  EXPECT_TRUE(Near(d.At(0, 0), PaletteAvi::Expected(1, 0, 0), 0)) << "frame 1 stays up";
+  ASSERT_EQ(d.Read(3), AVIERR_OK);
+  ASSERT_EQ(d.Decode(), ICERR_OK);
+  EXPECT_TRUE(Near(d.At(0, 0), PaletteAvi::Expected(3, 0, 0), 0));
+  EXPECT_EQ(AVIStreamSeekCount(d.stream), 0);
 }
 
 TEST(AviHeaderTest, ChunksRunningPastTheListAreRefused) {
