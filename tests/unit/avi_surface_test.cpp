@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -108,6 +109,47 @@ TEST_P(VideoStepTest, StretchedIntoTheScreenBandFillsItAndNothingElse) {
   }
   EXPECT_TRUE(Near(PixelColour(Target(), 0, 140), QuadrantColour(1, 0), Tolerance() + 30));
   EXPECT_TRUE(Near(PixelColour(Target(), 639, 339), QuadrantColour(1, 3), Tolerance() + 30));
+}
+
+// A smooth picture, so lossy codecs can keep close to it everywhere.
+std::vector<std::vector<uint8_t>> SmoothFrames(int width, int height, int count) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bgr;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        bgr.push_back(static_cast<uint8_t>(40 + i * 50));
+        bgr.push_back(static_cast<uint8_t>(y * 255 / height));
+        bgr.push_back(static_cast<uint8_t>(x * 255 / width));
+      }
+    frames.push_back(bgr);
+  }
+  return frames;
+}
+
+TEST_P(VideoStepTest, EveryPixelOfACameraSizedFrameMatchesTheSourceWithinTheCodecsLoss) {
+  constexpr int w = 128, h = 120, x0 = 300, y0 = 50;
+  const auto frames = SmoothFrames(w, h, 3);
+  WriteVideo("data/smooth.avi", GetParam().codec.codec, w, h, kFps, frames);
+  auto video = Open("data\\smooth.avi", 0);
+  for (int step = 1; step < 3; ++step) {
+    ASSERT_EQ(video->NextFrame(), 1);
+    ASSERT_EQ(video->BltFastTo(x0, y0, Target()), DD_OK);
+    long total = 0;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* want = &frames[step][(static_cast<size_t>(y) * w + x) * 3];
+        const Rgb got = PixelColour(Target(), x0 + x, y0 + y);
+        for (int d : {std::abs(got.b - want[0]), std::abs(got.g - want[1]), std::abs(got.r - want[2])}) {
+          total += d;
+          worst = std::max(worst, d);
+        }
+      }
+    const double mean = static_cast<double>(total) / (w * h * 3);
+    EXPECT_LE(mean, GetParam().codec.tolerance / 2.0 + 0.5) << "frame " << step;
+    EXPECT_LE(worst, 2 * GetParam().codec.tolerance + 1) << "frame " << step;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoStepTest, ::testing::ValuesIn(AllPlayCases()), PlayCaseName);
