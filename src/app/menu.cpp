@@ -1,6 +1,8 @@
 // The main menu loop: the highlight, the five entries, the help and credits screens, and games.
 #include "app/menu.h"
 
+#include <cstdint>
+
 #include "app/globals.h"
 #include "app/log.h"
 #include "app/mouse.h"
@@ -23,20 +25,23 @@ bool ChoiceKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
 
 bool LeaveScreenKeyDown() { return KeyDown(VK_ESCAPE) || KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
 
-void ClampCursor() {
-  CursorX = CursorX < 0 ? 0 : CursorX;
-  CursorX = CursorX > GlobalSettings.xres - kCursorSize ? GlobalSettings.xres - kCursorSize : CursorX;
-  CursorY = CursorY < 0 ? 0 : CursorY;
-  CursorY = CursorY > GlobalSettings.yres - kCursorSize ? GlobalSettings.yres - kCursorSize : CursorY;
+// Moves one cursor coordinate and keeps the whole cursor on the screen: first at least 0, then at
+// most the screen size less the cursor's. Summed wide, so no movement can overflow the position.
+int32_t MovedWithin(int32_t position, int32_t movement, int32_t screenSize) {
+  int64_t moved = static_cast<int64_t>(position) + movement;
+  if (moved < 0) moved = 0;
+  if (moved > screenSize - kCursorSize) moved = screenSize - kCursorSize;
+  return static_cast<int32_t>(moved);
 }
 
 void FollowMouse() {
   PollMouse();
+  // A read that failed just now turned the mouse off: the cursor neither moves nor points.
+  if (!MouseEnabled) return;
   if (MouseState.lX != 0 || MouseState.lY != 0) {
     DrawObject->EraseCursor(CursorX, CursorY);
-    CursorX += MouseState.lX;
-    CursorY += MouseState.lY;
-    ClampCursor();
+    CursorX = MovedWithin(CursorX, MouseState.lX, GlobalSettings.xres);
+    CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
     DrawObject->DrawCursor(CursorX, CursorY);
   }
   MenuHover(CursorX, CursorY);
@@ -79,8 +84,10 @@ void PlayOneGame() {
   if (MouseEnabled) DrawObject->DrawCursor(CursorX, CursorY);
 }
 
+// A style above 1 from the settings file lands on 0 or 1 here. Counted wide, so the largest
+// setting cannot overflow.
 void SwitchStyle() {
-  GlobalSettings.style = (GlobalSettings.style + 1) % 2;
+  GlobalSettings.style = static_cast<int32_t>((static_cast<int64_t>(GlobalSettings.style) + 1) % 2);
   DrawObject->DrawMenuOption(GlobalSettings.style);
   Delay(kMenuRepeatMs);
 }

@@ -28,6 +28,7 @@ struct State {
   std::vector<mousetest::MouseEvent> script;
   size_t nextEvent = 0;
   bool failing[6] = {};
+  bool noWheel = false;
 };
 State data;
 
@@ -84,7 +85,7 @@ void OnTestTick(uint32_t now) {
     const mousetest::MouseEvent& event = data.script[data.nextEvent++];
     data.dx += static_cast<float>(event.dx);
     data.dy += static_cast<float>(event.dy);
-    data.wheel += event.wheel;
+    if (!data.noWheel) data.wheel += event.wheel;
     if (event.button >= 0 && event.button < 4) data.buttons[event.button] = event.down ? 0x80 : 0;
   }
 }
@@ -148,7 +149,8 @@ HRESULT IDirectInputDevice::SetDataFormat(const DIDATAFORMAT* format) {
 HRESULT IDirectInputDevice::Acquire() {
   if (!formatSet_ || Failing(mousetest::Step::Acquire)) return DIERR_GENERIC;
   acquired_ = true;
-  // Movement from before the acquire does not count.
+  // Movement from before the acquire does not count, including what the pump has yet to hand over.
+  pump::Run();
   data.dx = data.dy = 0;
   data.wheel = 0;
   return DI_OK;
@@ -187,6 +189,11 @@ void SetMouseScript(std::vector<MouseEvent> events) {
                    [](const MouseEvent& a, const MouseEvent& b) { return a.time < b.time; });
   data.script = std::move(events);
   data.nextEvent = 0;
+}
+
+void RemoveWheel() {
+  Listen();
+  data.noWheel = true;
 }
 
 void FailStep(Step step) {

@@ -16,6 +16,9 @@ struct MouseEvent {
 };
 void SetMouseScript(std::vector<MouseEvent> events);
 
+// The mouse has no wheel: its wheel movement reads 0 whatever the script turns.
+void RemoveWheel();
+
 enum class Step { CreateInput, CreateDevice, CooperativeLevel, DataFormat, Acquire, Read };
 void FailStep(Step step);
 
