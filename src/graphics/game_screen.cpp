@@ -42,6 +42,9 @@ void DrawNumber(CDraw& draw, int value, int x, int y, int widthInDigits) {
   }
 }
 
+// Pieces and rotations outside the piece table draw and erase nothing.
+bool KnownPiece(int piece, int rotation) { return piece >= 0 && piece < kPieceCount && rotation >= 0 && rotation < 4; }
+
 RECT CamRect(const CDraw& draw) { return RectAt(draw.actionCamX, draw.actionCamY, kCamFrameW, kActionCamH); }
 
 // Black camera window with a randomly chosen noise frame laid over it, in the back buffer.
@@ -97,6 +100,7 @@ void CDraw::DrawPiece(int piece, int rotation, int colour, int x, int y) {
     surfaceops::Copy(*this, kWeapon, kBackBuffer, &from, &to, 1, 1, 1);
     return;
   }
+  if (!KnownPiece(piece, rotation)) return;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       if (!PieceBlock(piece, rotation, i, j)) continue;
@@ -108,6 +112,7 @@ void CDraw::DrawPiece(int piece, int rotation, int colour, int x, int y) {
 }
 
 void CDraw::ErasePiece(int piece, int rotation, int x, int y) {
+  if (!KnownPiece(piece, rotation)) return;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       if (PieceBlock(piece, rotation, i, j)) EraseBlock(x + kCellSize * i, y + kCellSize * j);

@@ -1,5 +1,6 @@
 // The graphics object: device, display depth, the surface set, the pixel-format read-back, the
 // blitter choice and the nine lock wrappers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,13 +179,13 @@ TEST_P(LockWrapperTest, LockStoresPointerAndPitchInTheirSlots) {
   const LockWrapper& w = GetParam();
   ASSERT_TRUE(Start());
   std::fill(std::begin(draw->pitches), std::end(draw->pitches), 0);
-  ASSERT_EQ((draw->*w.lock)(), 1);
+  ASSERT_EQ(std::invoke(w.lock, draw), 1);
   EXPECT_EQ(draw->pixels[w.id], S(w.id)->Memory());
   for (int slot = 0; slot < kSurfaceCount; ++slot) {
     EXPECT_EQ(draw->pitches[slot], slot == w.pitchSlot ? S(w.id)->Pitch() : 0) << "pitch slot " << slot;
   }
   EXPECT_TRUE(S(w.id)->IsLocked());
-  (draw->*w.unlock)();
+  std::invoke(w.unlock, draw);
   EXPECT_FALSE(S(w.id)->IsLocked());
 }
 
@@ -192,7 +193,7 @@ TEST_P(LockWrapperTest, FailedLockLogsAndLeavesNoPointer) {
   const LockWrapper& w = GetParam();
   ASSERT_TRUE(Start());
   displaytest::FailNextLock(S(w.id));
-  EXPECT_EQ((draw->*w.lock)(), 0);
+  EXPECT_EQ(std::invoke(w.lock, draw), 0);
   EXPECT_EQ(draw->pixels[w.id], nullptr);
   EXPECT_EQ(draw->pitches[w.pitchSlot], 0);
   EXPECT_EQ(LinesAfterBanner().back(), w.failure);

@@ -3,6 +3,7 @@
 // the alert frames and the game-over picture.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ TEST_P(NumberFieldTest, DigitsAreRightAlignedInTheField) {
   const NumberCase& c = GetParam();
   draw->fontNr = c.fontNr;
   const std::vector<uint32_t> before = Snapshot(kPrimary);
-  (draw->*c.draw)(c.value);
+  std::invoke(c.draw, draw, c.value);
   const std::string digits = std::to_string(c.value);
   for (size_t i = 0; i < digits.size(); ++i) {
     const int d = digits[i] - '0';

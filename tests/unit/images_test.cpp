@@ -1,5 +1,6 @@
 // The image loaders and the full-screen images: their log lines, what reaches which surface, and
 // what a failure leaves behind.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST_P(LoaderTest, LoadsIntoItsSurfaceAndLogsItsLines) {
   const Image image = pcxwriter::Pattern(S(l.surface)->Width() - 2, S(l.surface)->Height() - 2);
   WritePcx("image.pcx", image);
   const size_t mark = Mark();
-  EXPECT_EQ((draw->*l.load)("image.pcx"), 1);
+  EXPECT_EQ(std::invoke(l.load, draw, "image.pcx"), 1);
   for (int y = 0; y < S(l.surface)->Height(); ++y) {
     for (int x = 0; x < S(l.surface)->Width(); ++x) {
       const bool inside = x < image.width && y < image.height;
@@ -59,7 +60,7 @@ TEST_P(LoaderTest, MissingFileFailsWithItsLine) {
   const Loader& l = GetParam();
   ASSERT_TRUE(Start());
   const size_t mark = Mark();
-  EXPECT_EQ((draw->*l.load)("absent.pcx"), 0);
+  EXPECT_EQ(std::invoke(l.load, draw, "absent.pcx"), 0);
   const std::vector<std::string> lines = LinesSince(mark);
   EXPECT_EQ(lines.front(), l.first);
   EXPECT_EQ(lines.back(), l.failure);
@@ -73,7 +74,7 @@ TEST_P(LoaderTest, FailedLockDecodesNothing) {
   WritePcx("image.pcx", pcxwriter::Pattern(8, 8));
   displaytest::FailNextLock(S(l.surface));
   const size_t mark = Mark();
-  EXPECT_EQ((draw->*l.load)("image.pcx"), 0);
+  EXPECT_EQ(std::invoke(l.load, draw, "image.pcx"), 0);
   const std::vector<std::string> lines = LinesSince(mark);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2], l.failure);
@@ -111,14 +112,11 @@ TEST_F(DrawTest, MissingFullScreenImageLeavesTheScreen) {
   ASSERT_TRUE(Start());
   Paint(kPrimary, 8);
   const std::vector<uint32_t> screen = Snapshot(kPrimary);
-  const struct {
-    int (CDraw::*show)(const char*, int, int);
-    const char* line;
-  } cases[] = {{&CDraw::ShowPcx, "Error loading pcx : help.pcx from method ShowPcx"},
-               {&CDraw::ShowPcxTrans, "Error loading pcx : help.pcx from method ShowPcxTrans"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ((draw->*c.show)("help.pcx", 0, 0), 0);
-    EXPECT_EQ(LinesAfterBanner().back(), c.line);
+  for (const bool transparent : {false, true}) {
+    EXPECT_EQ(transparent ? draw->ShowPcxTrans("help.pcx", 0, 0) : draw->ShowPcx("help.pcx", 0, 0), 0);
+    EXPECT_EQ(LinesAfterBanner().back(),
+              transparent ? "Error loading pcx : help.pcx from method ShowPcxTrans"
+                          : "Error loading pcx : help.pcx from method ShowPcx");
     EXPECT_EQ(Snapshot(kPrimary), screen);
   }
   EXPECT_EQ(draw->LoadPcxToBackBuffer("gameover.pcx"), 0);
