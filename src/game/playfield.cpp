@@ -54,7 +54,6 @@ const uint8_t PieceTable[kPieceCount * 64] = {
 uint8_t BlockValues[16];
 
 namespace {
-constexpr int kCellSize = 21;
 constexpr int kBoxSize = 4;
 constexpr int kRotations = 4;
 constexpr int kDealtTypes = 7;  // the bomb piece is never dealt

@@ -12,6 +12,7 @@ constexpr int kFieldRows = 21;          // rows 0..20
 constexpr int kPieceCount = 8;          // 0..6 dealt, 7 the bomb piece
 constexpr int kBombPiece = 7;
 constexpr int kBomb = 100;              // the bomb's mark: block value, piece colour, armed weapon
+constexpr int kCellSize = 21;          // a cell is 21 x 21 pixels, with no gap
 constexpr int kStartX = 84;             // a new piece's box: columns 7..10, row 0
 
 // Column by column: the cell in column n, row m is element 23 n + m.

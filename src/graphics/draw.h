@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/playfield.h"
 #include "graphics/blit.h"
 #include "platform/ddraw.h"
 
@@ -32,7 +33,6 @@ constexpr int kFontSurfaceW = 162, kFontSurfaceH = 82;
 constexpr int kCursorSize = 17;
 
 // Game screen geometry.
-constexpr int kCellSize = 21;           // a playfield cell is 21 x 21 pixels
 constexpr int kTilePitch = 22;          // block and weapon tiles: (22k + 1, 22m + 1)
 constexpr int kPlayfieldWidth = 210;    // 10 cells
 constexpr int kPlayfieldHeight = 441;   // 21 cells
