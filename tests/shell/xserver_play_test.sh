@@ -23,17 +23,13 @@ trap cleanup EXIT
 cp -r "$build/game/." "$work/"
 rm -f "$work/data/vexlin.log"
 
-# A free display number.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and tells it on a file descriptor.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
 server_pid=$!
-export DISPLAY="$display"
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.5
 
 log="$work/data/vexlin.log"
 count_lines() {
@@ -67,6 +63,8 @@ game_pid=$!
 # The menu is up once the menu strip has been decoded after start-up.
 wait_for "Finished decoding pcx file : menu02.pcx" 1 60
 sleep 1
+window=$(timeout 20 xdotool search --sync --name "Ombrix" 2>/dev/null | head -n1 || true)
+[ -n "$window" ] && { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 xdotool mousemove 640 512 || true
 shot xserver-menu.png
 key Down
