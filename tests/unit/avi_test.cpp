@@ -407,8 +407,9 @@ struct TimerProbe {
   std::atomic<int> calls{0};
   std::atomic<bool> inside{false};
   std::atomic<int> sleepMs{0};
-  std::atomic<uint32_t> killFromInside{0};
+  std::atomic<bool> killFromInside{false};  // the callback cancels its own timer
   std::atomic<uint32_t> lastId{0};
+  std::atomic<uint32_t> killResult{TIMERR_NOCANDO};
 };
 
 void ProbeCallback(uint32_t id, uint32_t message, uintptr_t user, uintptr_t, uintptr_t) {
@@ -419,7 +420,7 @@ void ProbeCallback(uint32_t id, uint32_t message, uintptr_t user, uintptr_t, uin
   std::this_thread::sleep_for(std::chrono::milliseconds(probe->sleepMs.load()));
   ++probe->calls;
   probe->inside = false;
-  if (probe->killFromInside == id) timeKillEvent(id);
+  if (probe->killFromInside) probe->killResult = timeKillEvent(id);
 }
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -462,12 +463,12 @@ TEST(TimerTest, OneShotFiresOnceAndACallbackMayCancelItsOwnTimer) {
   timeKillEvent(oneShot);
 
   TimerProbe self;
+  self.killFromInside = true;
   const uint32_t id = timeSetEvent(1, 1, ProbeCallback, reinterpret_cast<uintptr_t>(&self), TIME_PERIODIC);
-  self.killFromInside = id;
-  ASSERT_TRUE(WaitFor([&] { return timeKillEvent(id) == TIMERR_NOCANDO; }));
-  const int calls = self.calls;
+  ASSERT_TRUE(WaitFor([&] { return self.killResult == TIMERR_NOERROR; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_LE(self.calls, calls + 1);  // at most the call that was running when it cancelled itself
+  EXPECT_EQ(self.calls, 1) << "no call after the one that cancelled";
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO) << "already gone";
 }
 
 TEST(TimerTest, IdsAreNeverZeroNorGivenTwiceAndBadRequestsGetNone) {
