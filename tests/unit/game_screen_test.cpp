@@ -293,54 +293,68 @@ TEST_F(GameScreenTest, WithoutBlitFunctionEachCopyIsReportedAndNothingDrawn) {
   EXPECT_EQ(Snapshot(kBackBuffer), backBuffer);
 }
 
-// A whole level's screen from drawn pictures, as a game's first tick builds it: the composed screen
-// is dumped as a PNG (to the scratch folder and the system's temporary folder) for a look.
-TEST_F(DrawTest, WholeLevelScreenComposesFromItsPictures) {
-  namespace fx = screenfixtures;
-  ASSERT_TRUE(Start());
-  const fx::Hole holes[] = {{215, 20, 210, 441}, {470, 40, 128, 120}, {480, 200, 64, 58},
-                            {455, 300, 150, 19}, {455, 340, 30, 19},  {455, 380, 75, 19}};
-  WritePcx("back1.pcx", fx::Background(640, 480));
-  WritePcx("frame1.pcx", fx::Frame(640, 480, holes, 6));
-  WritePcx("blocks.pcx", fx::Blocks());
-  WritePcx("weapons.pcx", fx::Weapons());
-  WritePcx("font.pcx", fx::Font());
-  WritePcx("next1.pcx", fx::NextPieces(PieceTable));
-  WritePcx("static1.pcx", fx::Static());
-  testsupport::WriteFile(Dir() / "theme1.dat",
-                         std::string("// first level //\nField 215 20\nActionCam 470 40\nNextPiece 480 200\n"
-                                     "Score 455 300\nLevel 455 340\nRows 455 380\nTheme 1\nFontNr 1\n"
-                                     "Background back1.pcx\nFrame frame1.pcx\nStaticFile static1.pcx\n"
-                                     "NextPieceFile next1.pcx\nGameOverFile over1.pcx\nend\n"));
-  ASSERT_EQ(draw->LoadFontImage("font.pcx"), 1);
-  ASSERT_EQ(draw->LoadBlockImage("blocks.pcx"), 1);
-  ASSERT_EQ(draw->LoadWeaponImage("weapons.pcx"), 1);
-
-  Grid = PlayfieldGrid{};
-  for (int column = kFirstFieldColumn; column <= kLastFieldColumn; ++column) {
-    for (int row = 17; row < kFieldRows; ++row) {
-      if ((column * 7 + row * 3) % 5 == 0) continue;
-      const int at = GridIndex(column, row);
-      Grid.occupancy[at] = 1;
-      Grid.colour[at] = static_cast<uint8_t>((column + row) % 5);
-      Grid.value[at] = static_cast<uint8_t>(column % 5);
+// A whole level's screen from drawn pictures, as a game's first tick builds it.
+class WholeScreenTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    namespace fx = screenfixtures;
+    const fx::Hole holes[] = {{215, 20, 210, 441}, {470, 40, 128, 120}, {480, 200, 64, 58},
+                              {455, 300, 150, 19}, {455, 340, 30, 19},  {455, 380, 75, 19}};
+    WritePcx("back1.pcx", fx::Background(640, 480));
+    WritePcx("frame1.pcx", fx::Frame(640, 480, holes, 6));
+    WritePcx("blocks.pcx", fx::Blocks());
+    WritePcx("weapons.pcx", fx::Weapons());
+    WritePcx("font.pcx", fx::Font());
+    WritePcx("next1.pcx", fx::NextPieces(PieceTable));
+    WritePcx("static1.pcx", fx::Static());
+    testsupport::WriteFile(Dir() / "theme1.dat",
+                           std::string("// first level //\nField 215 20\nActionCam 470 40\nNextPiece 480 200\n"
+                                       "Score 455 300\nLevel 455 340\nRows 455 380\nTheme 1\nFontNr 1\n"
+                                       "Background back1.pcx\nFrame frame1.pcx\nStaticFile static1.pcx\n"
+                                       "NextPieceFile next1.pcx\nGameOverFile over1.pcx\nend\n"));
+    Grid = PlayfieldGrid{};
+    for (int column = kFirstFieldColumn; column <= kLastFieldColumn; ++column) {
+      for (int row = 17; row < kFieldRows; ++row) {
+        if ((column * 7 + row * 3) % 5 == 0) continue;
+        const int at = GridIndex(column, row);
+        Grid.occupancy[at] = 1;
+        Grid.colour[at] = static_cast<uint8_t>((column + row) % 5);
+        Grid.value[at] = static_cast<uint8_t>(column % 5);
+      }
     }
+    Grid.value[GridIndex(6, 19)] = kBomb;
+    for (int i = 0; i < 16; ++i) BlockValues[i] = static_cast<uint8_t>(i % 5);
   }
-  Grid.value[GridIndex(6, 19)] = kBomb;
-  for (int i = 0; i < 16; ++i) BlockValues[i] = static_cast<uint8_t>(i % 5);
 
-  draw->LevelParser("theme1.dat");
-  ASSERT_EQ(draw->ShowLevel(), 1);
-  draw->DrawPiece(2, 0, 2, 84, 105);
-  draw->PresentFieldRect(84, 105, 84, 84);
-  draw->DrawPiece(kBombPiece, 0, kBomb, 0, 168);
-  draw->PresentFieldRect(0, 168, 84, 84);
-  draw->DrawNextPiece(5);
-  draw->DrawScore(12345);
-  draw->DrawLevel(3);
-  draw->DrawRows(27);
-  draw->DrawStatic();
+  // Start-up's images, the level, a falling piece, the bomb piece, the next piece, the numbers and the
+  // camera's noise, with a fresh graphics object on the given blitter.
+  void Compose(int32_t blitter) {
+    delete draw;
+    draw = nullptr;
+    ResetRand();
+    ASSERT_TRUE(Start(blitter));
+    ASSERT_EQ(draw->LoadFontImage("font.pcx"), 1);
+    ASSERT_EQ(draw->LoadBlockImage("blocks.pcx"), 1);
+    ASSERT_EQ(draw->LoadWeaponImage("weapons.pcx"), 1);
+    draw->LevelParser("theme1.dat");
+    ASSERT_EQ(draw->ShowLevel(), 1);
+    draw->DrawPiece(2, 0, 2, 84, 105);
+    draw->PresentFieldRect(84, 105, 84, 84);
+    draw->DrawPiece(kBombPiece, 0, kBomb, 0, 168);
+    draw->PresentFieldRect(0, 168, 84, 84);
+    draw->DrawNextPiece(5);
+    draw->DrawScore(12345);
+    draw->DrawLevel(3);
+    draw->DrawRows(27);
+    draw->DrawStatic();
+  }
+};
 
+// The composed screen is dumped as a PNG (to the scratch folder and the system's temporary folder) for
+// a look.
+TEST_F(WholeScreenTest, LevelScreenComposesFromItsPictures) {
+  Compose(0);
   // The score's last digit, 5, in font row 1; a settled block; the falling piece; the camera's noise.
   for (int y = 0; y < 19; ++y) {
     for (int x = 0; x < 15; ++x) {
@@ -356,6 +370,21 @@ TEST_F(DrawTest, WholeLevelScreenComposesFromItsPictures) {
   std::error_code ignored;
   std::filesystem::copy_file(dump, std::filesystem::temp_directory_path() / "ombrix_level_screen.png",
                              std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+// With the software blitter the same screen comes out, pixel for pixel, in both depths.
+TEST_F(WholeScreenTest, SoftwareBlitterComposesTheSameScreen) {
+  for (const bool refuse32 : {false, true}) {
+    SCOPED_TRACE(refuse32 ? "24 bits" : "32 bits");
+    std::vector<uint32_t> screens[2];
+    for (const int32_t blitter : {0, 1}) {
+      if (refuse32) displaytest::Refuse32Bits();
+      Compose(blitter);
+      screens[blitter] = Snapshot(kPrimary);
+    }
+    EXPECT_TRUE(screens[0] == screens[1]);
+    EXPECT_EQ(draw->bytesPerPixel, refuse32 ? 3 : 4);
+  }
 }
 
 }  // namespace
