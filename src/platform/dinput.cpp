@@ -18,11 +18,11 @@ namespace {
 
 struct State {
   // Movement gathered since the previous read; fractions of a game pixel carry over.
-  float dx = 0, dy = 0;
+  double dx = 0, dy = 0;
   int32_t wheel = 0;
   uint8_t buttons[4] = {};
   bool havePointer = false;
-  float lastX = 0, lastY = 0;
+  double lastX = 0, lastY = 0;
   bool listening = false;
   // Test mode.
   std::vector<mousetest::MouseEvent> script;
@@ -37,7 +37,7 @@ bool Failing(mousetest::Step step) { return testmode::Active() && data.failing[s
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
   DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
-  const float x = static_cast<float>(gameX), y = static_cast<float>(gameY);
+  const double x = gameX, y = gameY;
   if (data.havePointer) {
     data.dx += x - data.lastX;
     data.dy += y - data.lastY;
@@ -83,8 +83,8 @@ void OnEvent(const SDL_Event& event) {
 void OnTestTick(uint32_t now) {
   while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= now) {
     const mousetest::MouseEvent& event = data.script[data.nextEvent++];
-    data.dx += static_cast<float>(event.dx);
-    data.dy += static_cast<float>(event.dy);
+    data.dx += event.dx;
+    data.dy += event.dy;
     if (!data.noWheel) data.wheel += event.wheel;
     if (event.button >= 0 && event.button < 4) data.buttons[event.button] = event.down ? 0x80 : 0;
   }
@@ -104,9 +104,9 @@ void Listen() {
   testmode::AddResetHook(ResetMouse);
 }
 
-// Whole game pixels of movement; the rest stays for the next read.
-int32_t TakeWhole(float* amount) {
-  const float whole = std::trunc(*amount);
+// Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
+int32_t TakeWhole(double* amount) {
+  const double whole = std::clamp(std::trunc(*amount), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
   *amount -= whole;
   return static_cast<int32_t>(whole);
 }

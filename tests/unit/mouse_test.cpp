@@ -1,6 +1,7 @@
 // The menu's mouse: setting it up step by step, polling it, and how any failure turns it off.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,20 @@ TEST_F(MouseTest, ReadGivesTheWholeMovementSinceThePreviousRead) {
   PollMouse();  // nothing since
   EXPECT_EQ(MouseState.lX, 0);
   EXPECT_EQ(MouseState.lY, 0);
+}
+
+TEST_F(MouseTest, MovementBeyondWhatAReadHoldsArrivesOverTheNextReads) {
+  StartMouse();
+  const uint32_t t = testmode::Now();
+  mousetest::SetMouseScript({{t + 1, INT32_MAX, INT32_MIN}, {t + 2, INT32_MAX, INT32_MIN}});
+  RunClockTo(t + 5);
+  std::vector<int32_t> reads;
+  for (int i = 0; i < 3; ++i) {
+    PollMouse();
+    reads.push_back(MouseState.lX);
+    reads.push_back(MouseState.lY);
+  }
+  EXPECT_EQ(reads, (std::vector<int32_t>{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 0, 0}));
 }
 
 TEST_F(MouseTest, MovementBeforeTheDeviceIsAcquiredDoesNotCount) {
