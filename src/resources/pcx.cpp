@@ -52,9 +52,9 @@ class ByteSource {
  private:
   void Fill() {
     const long wanted = std::min<long>(kBufferSize, std::max<long>(remaining_, 0));
-    const size_t got = wanted > 0 ? GameFileRead(buffer_.data(), 1, static_cast<size_t>(wanted), file_) : 0;
+    // A short read leaves the older bytes in place, as a refill of nothing does.
+    if (wanted > 0) GameFileRead(buffer_.data(), 1, static_cast<size_t>(wanted), file_);
     remaining_ -= wanted;
-    (void)got;  // a short read leaves the older bytes in place, as a refill of nothing does
     index_ = 0;
   }
   GameFile file_;
