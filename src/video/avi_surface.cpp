@@ -13,6 +13,7 @@ constexpr int32_t kOutputHeaderSize = sizeof(BITMAPV4HEADER);  // 108
 constexpr uint32_t kTimerResolutionMs = 5;
 // No frame buffer is larger than this, whatever the stream header claims.
 constexpr uint64_t kMaxBufferBytes = 256u << 20;
+constexpr uint32_t kLargestPixelBits = 32;
 
 uint8_t* AllocateZeroed(uint64_t bytes) {
   if (bytes > kMaxBufferBytes) return nullptr;
@@ -58,8 +59,9 @@ int CAviSurface::SetUpDecoder(IDirectDraw* device) {
   AVIStreamInfoA(stream, &streamInfo, sizeof streamInfo);
 
   const auto* input = reinterpret_cast<const BITMAPINFOHEADER*>(inputFormat);
-  // A top-down or empty frame has no surface of its size.
+  // A top-down or empty frame has no surface of its size; a huge one would not fit its buffers.
   if (input->biWidth <= 0 || input->biHeight <= 0) return 0;
+  if (ImageSize(input->biWidth, input->biHeight, kLargestPixelBits) > kMaxBufferBytes) return 0;
   DDSURFACEDESC desc{};
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
