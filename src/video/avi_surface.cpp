@@ -97,7 +97,8 @@ int CAviSurface::SetUpDecoder(IDirectDraw* device) {
 }
 
 uint64_t CAviSurface::ImageSize(int32_t width, int32_t height, uint32_t bitsPerPixel) {
-  return static_cast<uint64_t>((width + 3) & ~3) * static_cast<uint64_t>(height) * (bitsPerPixel / 8);
+  const auto paddedWidth = static_cast<uint64_t>((static_cast<int64_t>(width) + 3) & ~int64_t{3});
+  return paddedWidth * static_cast<uint64_t>(height) * (bitsPerPixel / 8);
 }
 
 void CAviSurface::BuildOutputFormat(const DDPIXELFORMAT& pixelFormat, int32_t outputSize) {

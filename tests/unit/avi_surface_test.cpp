@@ -279,6 +279,7 @@ TEST_F(VideoSurfaceTest, SetUpFailuresAreLoggedAndReleaseEverything) {
          PatchChunk(path, "strf", 4, 40000);
          PatchChunk(path, "strf", 8, 40000);
        }},
+      {"largest frame width", [](const std::string& path) { PatchChunk(path, "strf", 4, 0x7FFFFFFF); }},
       {"surface refused",
        [](const std::string&) { displaytest::FailSurfaceCreation(displaytest::SurfaceCreations() + 1); }},
   };
