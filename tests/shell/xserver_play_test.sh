@@ -51,8 +51,12 @@ wait_for() {
     kill -0 "$game_pid" 2>/dev/null || { echo "the program ended early"; tail -n 30 "$log" || true; exit 1; }
   done
 }
+# A key held as long as a player holds it ($3 seconds, 0.15 by default: the game reads held keys,
+# so an instant tap can fall between two reads), then a pause of $2 seconds.
 key() {
-  xdotool key --clearmodifiers "$1"
+  xdotool keydown "$1"
+  sleep "${3:-0.15}"
+  xdotool keyup "$1"
   sleep "${2:-0.4}"
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
@@ -77,7 +81,7 @@ key Right 0.2
 key Up 0.2
 key space 0.5
 shot xserver-game.png
-key Escape 0.2
+key Escape 0.2 0.8
 # Back in the menu: the strip is decoded again.
 wait_for "Finished decoding pcx file : menu02.pcx" 2 30
 sleep 0.5
