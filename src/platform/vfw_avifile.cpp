@@ -60,7 +60,13 @@ bool OpenDemuxer(AviStream* s, const std::string& path) {
   return s->index >= 0 && s->packet;
 }
 
-int64_t FrameOf(const AVPacket* p) { return p->dts != AV_NOPTS_VALUE ? p->dts : p->pts; }
+// Packet times count frames from the stream header's start; the game counts from 0.
+int64_t StartOf(const AviStream* s) { return s->header.info.dwStart; }
+
+int64_t FrameOf(const AviStream* s, const AVPacket* p) {
+  const int64_t time = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
+  return time == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : time - StartOf(s);
+}
 
 // Reads packets until the stream's next one; false at the end or on an error.
 bool ReadNextPacket(AviStream* s) {
@@ -75,7 +81,7 @@ bool SeekTo(AviStream* s, int64_t frame) {
   s->pending = false;
   s->nextFrame = -1;
   ++s->seeks;
-  return av_seek_frame(s->demuxer, s->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+  return av_seek_frame(s->demuxer, s->index, frame + StartOf(s), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
 }
 
 // Leaves frame `frame` in s->packet (pending) when the file stores it; *stored is false for a frame
@@ -88,7 +94,7 @@ bool FetchFrame(AviStream* s, int64_t frame, bool* stored) {
       return false;
     }
     s->pending = true;
-    s->pendingFrame = FrameOf(s->packet);
+    s->pendingFrame = FrameOf(s, s->packet);
     if (s->pendingFrame == AV_NOPTS_VALUE) s->pendingFrame = frame;
   }
   s->nextFrame = frame + 1;

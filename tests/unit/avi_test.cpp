@@ -164,6 +164,19 @@ TEST_F(AviFileTest, IntraFramesReadInAnyOrder) {
   }
 }
 
+TEST_F(AviFileTest, StreamThatStartsLaterStillCountsItsFramesFromZero) {
+  WriteVideo("data/late.avi", AviCodec::kMicrosoftVideo1, kW, kH, kFps, QuadrantFrames(kW, kH, kFrames));
+  PatchChunk("data/late.avi", "strh", kStrhStart, 5);
+  Decoding d("data\\late.avi", 32);
+  ASSERT_NE(d.decompressor, nullptr);
+  for (int frame : {0, 1, 2, 3, 4, 0}) {
+    ASSERT_EQ(d.Read(frame), AVIERR_OK) << frame;
+    EXPECT_GT(d.bytes, 0) << frame;
+    ASSERT_EQ(d.Decode(), ICERR_OK);
+    EXPECT_EQ(d.QuadrantsOf(frame, 8), "");
+  }
+}
+
 TEST_F(AviFileTest, RawFramesOfAnOddWidthDecodeExactly) {
   constexpr int w = 13, h = 7;
   WriteVideo("data/odd.avi", AviCodec::kRawDib, w, h, kFps, GradientFrames(w, h, 2));

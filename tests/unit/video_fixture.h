@@ -96,7 +96,8 @@ inline void WriteVideo(const std::string& path, AviCodec codec, int width, int h
 }
 
 // Byte offsets of fields inside the stream header ("strh") and format ("strf") chunk bodies.
-constexpr size_t kStrhHandler = 4, kStrhScale = 20, kStrhRate = 24, kStrhLength = 32, kStrhSuggested = 36;
+constexpr size_t kStrhHandler = 4, kStrhScale = 20, kStrhRate = 24, kStrhStart = 28, kStrhLength = 32,
+                 kStrhSuggested = 36;
 constexpr size_t kStrfCompression = 16;
 
 // Overwrites a 32-bit field of the first chunk called `chunk` in the file.
