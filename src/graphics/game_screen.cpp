@@ -10,6 +10,7 @@
 
 namespace {
 
+using surfaceops::Coord;
 using surfaceops::RectAt;
 
 constexpr int kBombBlockRow = 15;  // block surface rows 15..17: the bomb block of themes 1..3
@@ -21,22 +22,22 @@ constexpr int kAlertW = 225, kAlertH = 332;
 constexpr int kGameOverW = 140, kGameOverH = 43;
 constexpr int kNextPiecePerRow = 4;
 
-RECT TileRect(int column, int row) { return RectAt(kTilePitch * column + 1, kTilePitch * row + 1, kCellSize, kCellSize); }
+RECT TileRect(Coord column, Coord row) { return RectAt(kTilePitch * column + 1, kTilePitch * row + 1, kCellSize, kCellSize); }
 
 // The block surface tile for a settled block or a block of a falling piece.
 RECT BlockTile(const CDraw& draw, int colour, int value) {
-  if (value >= kBomb) return TileRect(value % kBomb, kBombBlockRow + draw.theme - 1);
+  if (value >= kBomb) return TileRect(value % kBomb, Coord{kBombBlockRow} + draw.theme - 1);
   return TileRect(value, colour);
 }
 
 // One number field: right-aligned decimal digits from the level's font row, straight onto the screen.
-void DrawNumber(CDraw& draw, int value, int x, int y, int widthInDigits) {
+void DrawNumber(CDraw& draw, int value, Coord x, Coord y, int widthInDigits) {
   char digits[16];
   const int count = std::snprintf(digits, sizeof digits, "%d", value);
   x += (widthInDigits - count) * kDigitW;
   for (int i = 0; i < count; ++i, x += kDigitW) {
     const int digit = digits[i] - '0';
-    RECT from = RectAt((kDigitW + 1) * digit + 1, (kDigitH + 1) * draw.fontNr + 1, kDigitW, kDigitH);
+    RECT from = RectAt((kDigitW + 1) * digit + 1, Coord{kDigitH + 1} * draw.fontNr + 1, kDigitW, kDigitH);
     RECT to = RectAt(x, y, kDigitW, kDigitH);
     surfaceops::Copy(draw, kFont, kPrimary, &from, &to);
   }
@@ -58,6 +59,13 @@ void DrawNoise(CDraw& draw) {
   }
   RECT noise = RectAt(kCamFramePitch * (Rand() % kNoiseFrames), 0, kCamFrameW, kActionCamH);
   surfaceops::Copy(draw, kStatic, kBackBuffer, &noise, &cam, 1, 0, 0);
+}
+
+// deliberate: a rectangle reaching the screen's bottom stops one row short of it.
+void PresentArea(CDraw& draw, RECT area) {
+  if (area.bottom >= GlobalSettings.yres) area.bottom = GlobalSettings.yres - 1;
+  if (area.top < 0) area.top = 0;
+  surfaceops::Copy(draw, kBackBuffer, kPrimary, &area, &area);
 }
 
 }  // namespace
@@ -84,19 +92,19 @@ void CDraw::DrawPlayfield() {
 
 void CDraw::DrawBlock(int x, int y, int colour, int value) {
   RECT from = BlockTile(*this, colour, value);
-  RECT to = RectAt(playfieldX + x, playfieldY + y, kCellSize, kCellSize);
+  RECT to = RectAt(Coord{playfieldX} + x, Coord{playfieldY} + y, kCellSize, kCellSize);
   surfaceops::Copy(*this, kBlock, kBackBuffer, &from, &to);
 }
 
 void CDraw::EraseBlock(int x, int y) {
-  RECT cell = RectAt(playfieldX + x, playfieldY + y, kCellSize, kCellSize);
+  RECT cell = RectAt(Coord{playfieldX} + x, Coord{playfieldY} + y, kCellSize, kCellSize);
   surfaceops::Copy(*this, kSecondary, kBackBuffer, &cell, &cell);
 }
 
 void CDraw::DrawPiece(int piece, int rotation, int colour, int x, int y) {
   if (colour >= kBomb) {  // the bomb piece: one weapon tile on box column 1, row 1
-    RECT from = TileRect(colour % kBomb, theme - 1);
-    RECT to = RectAt(playfieldX + x + kCellSize, playfieldY + y + kCellSize, kCellSize, kCellSize);
+    RECT from = TileRect(colour % kBomb, Coord{theme} - 1);
+    RECT to = RectAt(Coord{playfieldX} + x + kCellSize, Coord{playfieldY} + y + kCellSize, kCellSize, kCellSize);
     surfaceops::Copy(*this, kWeapon, kBackBuffer, &from, &to, 1, 1, 1);
     return;
   }
@@ -105,7 +113,8 @@ void CDraw::DrawPiece(int piece, int rotation, int colour, int x, int y) {
     for (int j = 0; j < 4; ++j) {
       if (!PieceBlock(piece, rotation, i, j)) continue;
       RECT from = BlockTile(*this, colour, BlockValue(i, j));
-      RECT to = RectAt(playfieldX + x + kCellSize * i, playfieldY + y + kCellSize * j, kCellSize, kCellSize);
+      RECT to = RectAt(Coord{playfieldX} + x + kCellSize * i, Coord{playfieldY} + y + kCellSize * j, kCellSize,
+                       kCellSize);
       surfaceops::Copy(*this, kBlock, kBackBuffer, &from, &to);
     }
   }
@@ -120,16 +129,11 @@ void CDraw::ErasePiece(int piece, int rotation, int x, int y) {
   }
 }
 
-// deliberate: a rectangle reaching the screen's bottom stops one row short of it.
-void CDraw::PresentRect(int x, int y, int width, int height) {
-  RECT area = RectAt(x, y, width, height);
-  if (area.bottom >= GlobalSettings.yres) area.bottom = GlobalSettings.yres - 1;
-  if (area.top < 0) area.top = 0;
-  surfaceops::Copy(*this, kBackBuffer, kPrimary, &area, &area);
-}
+void CDraw::PresentRect(int x, int y, int width, int height) { PresentArea(*this, RectAt(x, y, width, height)); }
 
 void CDraw::PresentFieldRect(int x, int y, int width, int height) {
-  PresentRect(playfieldX + x, playfieldY + y, width, height);
+  RECT area = RectAt(Coord{playfieldX} + x, Coord{playfieldY} + y, width, height);
+  PresentArea(*this, area);
 }
 
 void CDraw::DrawNextPiece(int piece) {

@@ -44,7 +44,7 @@ void CDraw::DrawMenuItem(int item, int highlighted) {
 }
 
 void CDraw::DrawMenuOption(int value) {
-  const RECT strip = surfaceops::RectAt(kItemW * (1 - value), kOptionStripY, kOptionW, kItemH);
+  const RECT strip = surfaceops::RectAt(kItemW * (surfaceops::Coord{1} - value), kOptionStripY, kOptionW, kItemH);
   const RECT screen = surfaceops::RectAt(kOptionScreenX, kOptionScreenY, kOptionW, kItemH);
   CopyFromStrip(*this, strip, screen, kBackBuffer);
   CopyFromStrip(*this, strip, screen, kPrimary);

@@ -1,6 +1,7 @@
 // Steps the graphics object's operations share: decoding an image into one of its surfaces and
 // copying between two of them through the blit function.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "graphics/draw.h"
@@ -23,6 +24,16 @@ void CopyCamOverlay(CDraw& draw, int frame);
 // A file name as the log shows it; a level that never named the file gives null.
 inline const char* Shown(const char* fileName) { return fileName != nullptr ? fileName : "(null)"; }
 
-inline RECT RectAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// Screen arithmetic is done in 64 bits: positions from a level file may lie near the 32-bit limits.
+using Coord = int64_t;
+
+// A rectangle from its corner and size. Edges beyond the 32-bit range stop at its limits, which lie
+// outside every surface, so such a copy is refused as any rectangle outside its surface is.
+inline int32_t ClampedEdge(Coord edge) {
+  return static_cast<int32_t>(edge < INT32_MIN ? INT32_MIN : edge > INT32_MAX ? INT32_MAX : edge);
+}
+inline RECT RectAt(Coord x, Coord y, Coord width, Coord height) {
+  return RECT{ClampedEdge(x), ClampedEdge(y), ClampedEdge(x + width), ClampedEdge(y + height)};
+}
 
 }  // namespace surfaceops
