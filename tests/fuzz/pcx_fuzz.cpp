@@ -1,11 +1,14 @@
 // Fuzzes the PCX decoder: any file bytes decoded into a small surface of 3 or 4 bytes per pixel at a
 // position of its own, with guard bytes around the surface memory, in the row padding beyond the
 // surface's width and in the fourth byte of each 4-byte pixel of an image of up to three planes.
+// The file is a plain file, or a member of an archive whose directory may misstate its size.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "resources/archive.h"
 #include "resources/pcx.h"
 
 namespace {
@@ -16,6 +19,9 @@ constexpr size_t kGuardBytes = 64;
 constexpr uint8_t kGuard = 0xA5;
 constexpr uint8_t kUntouched = 0x5A;
 constexpr const char* kFileName = "image.pcx";
+constexpr const char* kArchiveName = "images.jf";
+constexpr uint8_t kFourBytes = 1 << 0;
+constexpr uint8_t kInArchive = 1 << 1;  // one more byte: how far the member's size is misstated
 
 // The surface and where the image goes, from the input's first bytes.
 struct Placement {
@@ -26,7 +32,7 @@ struct Placement {
 
 Placement ReadPlacement(fuzzsupport::Input& input) {
   Placement p;
-  p.bytesPerPixel = (input.Byte() & 1) ? 4 : 3;
+  p.bytesPerPixel = (input.Byte() & kFourBytes) ? 4 : 3;
   p.width = input.Range(1, 64);
   p.height = input.Range(1, 40);
   p.pitch = p.width * p.bytesPerPixel + input.Range(0, 8);
@@ -35,8 +41,8 @@ Placement ReadPlacement(fuzzsupport::Input& input) {
   return p;
 }
 
-Bytes Parameters(int fourBytes, int width, int height, int padding, int x, int y) {
-  return Bytes{static_cast<uint8_t>(fourBytes), static_cast<uint8_t>(width - 1), static_cast<uint8_t>(height - 1),
+Bytes Parameters(int flags, int width, int height, int padding, int x, int y) {
+  return Bytes{static_cast<uint8_t>(flags), static_cast<uint8_t>(width - 1), static_cast<uint8_t>(height - 1),
                static_cast<uint8_t>(padding), static_cast<uint8_t>(x + 24), static_cast<uint8_t>(y + 24)};
 }
 
@@ -73,6 +79,27 @@ void CutLongScanLines(Bytes& file) {
   file[67] = 0;
 }
 
+// An archive of one member, the file, after a few bytes of other data; the directory gives the
+// member's true offset and its size plus `sizeError`, so the member may claim bytes past the file's
+// end, reach into the directory or be negative.
+Bytes ArchiveOf(const Bytes& file, int sizeError) {
+  constexpr int kLeadingBytes = 8;  // other data before the member
+  const int32_t memberOffset = 8 + kLeadingBytes;
+  const int32_t directoryOffset = memberOffset + static_cast<int32_t>(file.size());
+  Bytes out(kJfMagic, kJfMagic + 4);
+  fuzzsupport::PutLe(out, static_cast<uint32_t>(directoryOffset), 4);
+  out.insert(out.end(), kLeadingBytes, 0x0A);
+  out.insert(out.end(), file.begin(), file.end());
+  char name[kJfMaxNameBytes];
+  std::snprintf(name, sizeof name, "%s", kFileName);
+  JfEncodeName(name, static_cast<uint8_t>(directoryOffset));
+  fuzzsupport::PutText(out, name);
+  out.push_back(0);
+  fuzzsupport::PutLe(out, static_cast<uint32_t>(memberOffset), 4);
+  fuzzsupport::PutLe(out, static_cast<uint32_t>(static_cast<int32_t>(file.size()) + sizeError), 4);
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -86,23 +113,35 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       Join(Parameters(1, 12, 12, 0, 0, 0), PcxBytes(12, 12, 1)),          // one plane
       Join(Parameters(1, 12, 12, 0, 0, 0), PcxBytes(12, 12, 4)),          // four planes
       Join(Parameters(0, 64, 40, 0, 0, 0), PcxBytes(60, 40, 3, 200)),     // more than one buffer
+      Join(Join(Parameters(kInArchive, 16, 12, 0, 0, 0), Bytes{128}), PcxBytes(16, 12)),
+      Join(Join(Parameters(kInArchive | kFourBytes, 20, 20, 0, 0, 0), Bytes{128 + 100}), PcxBytes(20, 20, 3, 3)),
+      Join(Join(Parameters(kInArchive, 20, 20, 0, 0, 0), Bytes{128 - 100}), PcxBytes(20, 20, 3, 3)),
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::Input input(data, size);
+  const bool inArchive = size > 0 && (data[0] & kInArchive) != 0;
   const Placement p = ReadPlacement(input);
+  const int sizeError = inArchive ? input.Byte() - 128 : 0;
   fuzzsupport::InWorkDir inWorkDir;
   Bytes file(input.Rest(), input.Rest() + input.RestSize());
   CutLongScanLines(file);
-  fuzzsupport::WriteBytes(kFileName, file);
+  if (inArchive) {
+    std::remove(kFileName);
+    fuzzsupport::WriteBytes(kArchiveName, ArchiveOf(file, sizeError));
+    JfOpenArchive(kArchiveName);
+  } else {
+    fuzzsupport::WriteBytes(kFileName, file);
+  }
   const int planes = file.size() > 65 ? file[65] : 0;
 
   const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
   std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
   std::fill_n(memory.begin() + kGuardBytes, surfaceBytes, kUntouched);
   DecodePcx(kFileName, p.x, p.y, memory.data() + kGuardBytes, p.pitch, p.bytesPerPixel, p.width, p.height);
+  JfResetArchive();
   CheckUntouched(memory, p, planes);
   return 0;
 }
