@@ -63,15 +63,20 @@ class ByteSource {
   std::array<uint8_t, kBufferSize> buffer_{};
 };
 
+// A column limit held to 0..width (0 for an image without width).
+int ColumnWithin(int64_t column, int width) {
+  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(column, 0), std::max(width, 0)));
+}
+
 // Where the decoded bytes of one scan line go. Bytes of columns outside the image or the surface, and
 // of planes that the surface's pixel has no byte for, are dropped.
 class RowWriter {
  public:
   RowWriter(const PcxHeader& h, int x, int bytesPerPixel, int surfaceWidth)
-      : h_(h), bytesPerPixel_(bytesPerPixel) {
-    firstColumn_ = std::max(0, -x);
-    endColumn_ = std::min(h.width, surfaceWidth - x);
-    x_ = x;
+      : h_(h), bytesPerPixel_(bytesPerPixel), x_(x) {
+    // In 64 bits: a position far outside the surface must not wrap round into it.
+    firstColumn_ = ColumnWithin(-int64_t{x}, h.width);
+    endColumn_ = ColumnWithin(int64_t{surfaceWidth} - x, h.width);
   }
   void Start(uint8_t* row) {  // null: a row outside the surface
     row_ = row;
@@ -85,7 +90,7 @@ class RowWriter {
       const int from = std::max(column_, firstColumn_);
       const int to = std::min(column_ + run, endColumn_);
       if (row_ != nullptr && plane_ < bytesPerPixel_ && from < to) {
-        uint8_t* out = row_ + static_cast<ptrdiff_t>(x_ + from) * bytesPerPixel_ + plane_;
+        uint8_t* out = row_ + (static_cast<ptrdiff_t>(x_) + from) * bytesPerPixel_ + plane_;
         for (int c = from; c < to; ++c, out += bytesPerPixel_) *out = value;
       }
       column_ += run;
@@ -100,9 +105,9 @@ class RowWriter {
  private:
   const PcxHeader& h_;
   int bytesPerPixel_;
+  int x_;
   int firstColumn_ = 0;
   int endColumn_ = 0;
-  int x_ = 0;
   uint8_t* row_ = nullptr;
   int column_ = 0;
   int plane_ = 0;
@@ -112,10 +117,12 @@ void DecodeRows(ByteSource& bytes, const PcxHeader& h, int x, int y, uint8_t* de
                 int bytesPerPixel, int surfaceWidth, int surfaceHeight) {
   const int lineLength = h.bytesPerLine > 0 ? h.bytesPerLine * h.planes : 0;
   RowWriter writer(h, x, bytesPerPixel, surfaceWidth);
-  const int lastRow = std::min(h.height, surfaceHeight - y);  // nothing below the surface is written
-  for (int row = 0; row < lastRow; ++row) {
-    const bool visible = destination != nullptr && y + row >= 0;
-    writer.Start(visible ? destination + static_cast<ptrdiff_t>(y + row) * pitch : nullptr);
+  // Nothing below the surface is written, so decoding stops there.
+  const int64_t lastRow = std::min<int64_t>(h.height, int64_t{surfaceHeight} - y);
+  for (int64_t row = 0; row < lastRow; ++row) {
+    const int64_t surfaceRow = y + row;
+    const bool visible = destination != nullptr && surfaceRow >= 0;
+    writer.Start(visible ? destination + static_cast<ptrdiff_t>(surfaceRow) * pitch : nullptr);
     int decoded = 0;
     while (decoded < lineLength) {
       const uint8_t b = bytes.Next();

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,10 +58,10 @@ testing::AssertionResult HoldsImage(const Canvas& canvas, const Image& image, in
     const int inRow = static_cast<int>(i % canvas.pitch);
     const int x = inRow / canvas.bytesPerPixel, byte = inRow % canvas.bytesPerPixel;
     uint8_t expected = kUntouched;
-    const int ix = x - x0, iy = y - y0;
+    const int64_t ix = int64_t{x} - x0, iy = int64_t{y} - y0;
     if (y < canvas.height && x < canvas.width && ix >= 0 && iy >= 0 && ix < image.width && iy < image.height &&
         byte < image.planes) {
-      expected = image.At(ix, iy, image.planes - 1 - byte);
+      expected = image.At(static_cast<int>(ix), static_cast<int>(iy), image.planes - 1 - byte);
     }
     if (canvas.bytes[i] != expected) {
       return testing::AssertionFailure() << "byte " << byte << " of pixel (" << x << ", " << y << ") is "
@@ -274,7 +276,10 @@ TEST_P(PcxClipTest, ImageLargerThanItsSurfaceIsClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Placements, PcxClipTest,
                          testing::Values(Placement{"AtOrigin", 0, 0}, Placement{"Inside", 3, 2},
-                                         Placement{"LeftAndAbove", -4, -3}, Placement{"FarOutside", 50, 50}),
+                                         Placement{"LeftAndAbove", -4, -3}, Placement{"FarOutside", 50, 50},
+                                         Placement{"AtTheLowestLimits", INT32_MIN, INT32_MIN},
+                                         Placement{"AtTheHighestLimits", INT32_MAX, INT32_MAX},
+                                         Placement{"LowestLeft", INT32_MIN, 1}, Placement{"HighestTop", 1, INT32_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Sizes and positions of a member are member-relative, so it decodes as the plain file does.
