@@ -48,6 +48,8 @@ class StepRunner {
   }
 
   size_t Done() const { return current_; }
+  const std::vector<std::string>& Lines() const { return lines_; }
+  const std::vector<uint32_t>& Times() const { return times_; }
 
  private:
   int Count(const std::string& line) const {
@@ -64,12 +66,14 @@ class StepRunner {
     size_t start = 0;
     for (size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1) {
       lines_.push_back(chunk.substr(start, end - start));
+      times_.push_back(testmode::Now());
     }
     offset_ += start;
   }
 
   const std::vector<Step>& steps_;
   std::vector<std::string> lines_;
+  std::vector<uint32_t> times_;
   size_t offset_ = 0;
   size_t current_ = 0;
   bool pending_ = false;
@@ -84,6 +88,7 @@ void CopyGameDirectory(const Run& run) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("jftool extract failed");
     fs::remove("data/vexlin.jf");
     for (const std::string& name : run.remove) fs::remove(name);
+    if (run.withoutDataFolder) fs::remove_all("data");
   }
   if (!run.settings.empty()) testsupport::WriteFile("vexlin.cfg", run.settings);
 }
@@ -124,12 +129,22 @@ Outcome RunProgram(const Run& run) {
 
   Outcome outcome;
   outcome.result = OmbrixMain(nullptr);
+  if (run.afterRun) run.afterRun();
   outcome.stepsDone = runner.Done();
+  outcome.seenLines = runner.Lines();
+  outcome.seenAt = runner.Times();
   outcome.messageBoxes = testmode::MessageBoxes();
   ReleaseLeftovers();
   ResetProgramState();
   outcome.log = testsupport::ReadLines("data/vexlin.log");
   return outcome;
+}
+
+uint32_t SeenAt(const Outcome& outcome, const std::string& line, int occurrence) {
+  for (size_t i = 0; i < outcome.seenLines.size(); ++i) {
+    if (outcome.seenLines[i] == line && --occurrence == 0) return outcome.seenAt[i];
+  }
+  return UINT32_MAX;
 }
 
 std::function<void()> Tap(int virtualKey, uint32_t holdMs) {

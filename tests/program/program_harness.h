@@ -24,6 +24,8 @@ struct Run {
   std::vector<std::string> remove;   // game files to delete after unpacking (with plainFiles)
   std::function<void()> beforeStart; // extra test switches
   std::vector<Step> steps;
+  bool withoutDataFolder = false;    // with plainFiles: the "data" folder is taken away after unpacking
+  std::function<void()> afterRun;    // runs as soon as the program has returned, before any clean-up
 };
 
 struct Outcome {
@@ -31,7 +33,14 @@ struct Outcome {
   std::vector<std::string> log;
   std::vector<std::string> messageBoxes;
   size_t stepsDone = 0;
+  // The log's lines as the steps saw them come, each with the virtual time when it was first seen
+  // (steps look every few milliseconds, so a time is late by at most that much).
+  std::vector<std::string> seenLines;
+  std::vector<uint32_t> seenAt;
 };
+
+// When the `occurrence`-th copy of `line` was first seen; UINT32_MAX when it never was.
+uint32_t SeenAt(const Outcome& outcome, const std::string& line, int occurrence = 1);
 
 // Builds the game directory in a scratch folder, runs OmbrixMain there and cleans up after it.
 Outcome RunProgram(const Run& run);

@@ -1,0 +1,335 @@
+// The application shell in whole runs: the window made before the settings, a run without a log,
+// what a late start-up failure leaves, the intro's and the quit credits' ways out, the desktop's
+// close request, and a run on the keys alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/menu.h"
+#include "app/mouse.h"
+#include "graphics/draw.h"
+#include "platform/dinput_test.h"
+#include "platform/display_test.h"
+#include "platform/keyboard.h"
+#include "platform/pump.h"
+#include "platform/sound_kit_test.h"
+#include "platform/test_mode.h"
+#include "platform/window.h"
+#include "program/program_harness.h"
+#include "support/test_support.h"
+
+namespace {
+
+using programtest::Outcome;
+using programtest::SeenAt;
+using programtest::Step;
+using programtest::Tap;
+using ProgramRun = programtest::Run;
+using mousetest::MouseEvent;
+
+const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
+const std::string kIntroStarts = "About to create avi surface";
+const std::string kIntroOver = "Sucessfully allocated 6 channels for soundeffects";  // the first line after it
+const std::string kQuit = "quit selected..";
+const std::string kSoundDown = "Cleaning up Sound engine...";
+const std::string kClosingBanner = "--** Ended Logging **---------------------------------------";
+const std::vector<std::string> kMouseSetUpLines = {"Directinput device created...", "Cooperation level set..",
+                                                   "Data format set..", "Mouse acquired..:"};
+const std::vector<std::string> kShutdownLines = {
+    kQuit, kSoundDown, "Recieved quit message - deleting objects..", "Drawobject deleted...",
+    "Game logic object deleted..", "Log object will be deleted now", "****** END OF LOG ********", kClosingBanner};
+
+std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+  std::string missing;
+  return testsupport::ContainsInOrder(log, expected, &missing) ? std::string() : missing;
+}
+
+int Count(const std::vector<std::string>& log, const std::string& line) {
+  return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+// Virtual milliseconds from the first sight of one log line to the first sight of another.
+uint32_t Between(const Outcome& outcome, const std::string& from, const std::string& to) {
+  const uint32_t start = SeenAt(outcome, from), end = SeenAt(outcome, to);
+  EXPECT_NE(start, UINT32_MAX) << "never seen: " << from;
+  EXPECT_NE(end, UINT32_MAX) << "never seen: " << to;
+  return end - start;
+}
+
+// Ways of giving the program a key or a button: held for `holdMs`, or the wheel turned a notch.
+enum class Input { None, Wheel, LeftButton, Escape, Space, Enter };
+
+std::function<void()> Give(Input input, uint32_t holdMs = 30) {
+  switch (input) {
+    case Input::None: return [] {};
+    case Input::Wheel: return programtest::TurnWheel();
+    case Input::LeftButton:
+      return [holdMs] {
+        const uint32_t now = testmode::Now();
+        mousetest::SetMouseScript({{now, 0, 0, 0, 0, true}, {now + holdMs, 0, 0, 0, 0, false}});
+      };
+    case Input::Escape: return Tap(VK_ESCAPE, holdMs);
+    case Input::Space: return Tap(VK_SPACE, holdMs);
+    case Input::Enter: return Tap(VK_RETURN, holdMs);
+  }
+  return [] {};
+}
+
+ProgramRun Usual() {
+  ProgramRun run;
+  run.settings = programtest::Settings({});
+  return run;
+}
+
+// From the first menu: Up to the quit entry, then chosen with `choose`.
+std::vector<Step> QuitWith(Input choose, uint32_t holdMs = 30) {
+  return {{kMenuUp, 1, 300, Tap(VK_UP)}, {"", 1, 400, Give(choose, holdMs)}};
+}
+
+// True when the screen shows exactly what the back buffer holds (no cursor over the menu).
+bool ScreenIsBackBuffer() {
+  IDirectDrawSurface* screen = displaytest::Primary();
+  IDirectDrawSurface* back = DrawObject->Surface(kBackBuffer);
+  for (int y = 0; y < screen->Height(); ++y) {
+    for (int x = 0; x < screen->Width(); ++x) {
+      if (screen->PixelAt(x, y) != back->PixelAt(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST(ShellStartUp, WindowIsMadeBeforeTheSettingsThatSizeTheDisplay) {
+  ProgramRun run;
+  run.settings = programtest::Settings({"xres 800", "yres 600"});
+  int screenWidth = 0, screenHeight = 0;
+  run.steps = {{kMenuUp, 1, 100,
+                [&] {
+                  screenWidth = displaytest::Primary()->Width();
+                  screenHeight = displaytest::Primary()->Height();
+                }}};
+  run.steps.insert(run.steps.end(), {{"", 1, 300, Tap(VK_UP)}, {"", 1, 400, Tap(VK_RETURN)}});
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(screenWidth, 800);
+  EXPECT_EQ(screenHeight, 600);
+  // Its creation message came while logging was still off: the file had not been read yet.
+  EXPECT_EQ(Count(outcome.log, "WIN-MESSAGE - Window create!"), 0);
+  EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
+}
+
+TEST(ShellStartUp, RunsAsUsualWithoutALogWhenTheDataFolderIsMissing) {
+  ProgramRun run = Usual();
+  run.plainFiles = true;
+  run.withoutDataFolder = true;
+  int32_t selectionAfterDown = -1;
+  bool dataFolderAfterRun = true;
+  // No log to follow: the steps go by time alone, long after the menu is up.
+  run.steps = {{"", 1, 6000, Tap(VK_DOWN)},
+               {"", 1, 400, [&] { selectionAfterDown = MenuSelection; }},
+               {"", 1, 0, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_RETURN)}};
+  run.afterRun = [&] { dataFolderAfterRun = std::filesystem::exists("data"); };
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.stepsDone, run.steps.size()) << "the program ended by its quit entry";
+  EXPECT_TRUE(outcome.messageBoxes.empty());
+  EXPECT_EQ(selectionAfterDown, 1) << "the menu answered the keys";
+  EXPECT_FALSE(dataFolderAfterRun);
+  EXPECT_TRUE(outcome.log.empty());
+}
+
+// A failure showing the title or the menu ends the program where it stands.
+struct LateFailure {
+  const char* name;
+  const char* missing;
+};
+
+void PrintTo(const LateFailure& c, std::ostream* out) { *out << c.name; }
+
+class ShellLateFailureTest : public testing::TestWithParam<LateFailure> {};
+
+TEST_P(ShellLateFailureTest, LeavesSoundAndMouseUpAndTheLogWithoutClosingLines) {
+  ProgramRun run = Usual();
+  run.plainFiles = true;
+  run.remove = {GetParam().missing};
+  bool soundRunning = false, mouseAcquired = false;
+  int cursorCount = 0;
+  std::vector<std::string> log;  // as the program left it (the test's clean-up closes it later)
+  run.afterRun = [&] {
+    log = testsupport::ReadLines("data/vexlin.log");
+    soundRunning = soundkittest::State().running;
+    mouseAcquired = MouseEnabled && MouseDevice != nullptr;
+    cursorCount = SystemCursorShowCount();
+  };
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.result, 0);
+  ASSERT_EQ(outcome.messageBoxes.size(), 1u);
+  EXPECT_EQ(outcome.messageBoxes[0], "Could not show initial graphic. Aborting..");
+  EXPECT_TRUE(soundRunning);
+  EXPECT_TRUE(mouseAcquired);
+  EXPECT_EQ(cursorCount, -1) << "the system cursor stays hidden";
+  for (const std::string& line : kShutdownLines) EXPECT_EQ(Count(log, line), 0) << line;
+  EXPECT_EQ(Count(log, kIntroOver), 1) << "the failure came after the sound was up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellLateFailureTest,
+                         testing::Values(LateFailure{"MissingTitle", "title.pcx"}, LateFailure{"MissingMenuStrip", "menu02.pcx"}),
+                         [](const testing::TestParamInfo<LateFailure>& info) { return info.param.name; });
+
+// The credits at quit: how long they stay, from "quit selected.." to the sound's shutdown.
+struct CreditsAtQuit {
+  const char* name;
+  Input choose;          // what chooses the quit entry (keys and buttons held 300 ms)
+  Input during;          // 1000 ms into the credits
+  bool withoutCredits;   // "credits.pcx" cannot be shown
+  uint32_t leastMs, mostMs;
+};
+
+void PrintTo(const CreditsAtQuit& c, std::ostream* out) { *out << c.name; }
+
+class ShellCreditsAtQuitTest : public testing::TestWithParam<CreditsAtQuit> {};
+
+TEST_P(ShellCreditsAtQuitTest, StayEightSecondsUnlessAKeyOrTheButtonIsDown) {
+  const CreditsAtQuit& c = GetParam();
+  ProgramRun run = Usual();
+  if (c.withoutCredits) {
+    run.plainFiles = true;
+    run.remove = {"credits.pcx"};
+  }
+  run.steps = QuitWith(c.choose, 300);
+  run.steps.push_back({kQuit, 1, 1000, Give(c.during)});
+  const Outcome outcome = programtest::RunProgram(run);
+  const uint32_t stayed = Between(outcome, kQuit, kSoundDown);
+  EXPECT_GE(stayed, c.leastMs);
+  EXPECT_LE(stayed, c.mostMs);
+  EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ShellCreditsAtQuitTest,
+    testing::Values(CreditsAtQuit{"EnterStillHeldEndsThemAtOnce", Input::Enter, Input::None, false, 0, 20},
+                    CreditsAtQuit{"SpaceStillHeldEndsThemAtOnce", Input::Space, Input::None, false, 0, 20},
+                    CreditsAtQuit{"LeftButtonStillHeldEndsThemAtOnce", Input::LeftButton, Input::None, false, 0, 20},
+                    CreditsAtQuit{"AfterTheWheelTheyStayEightSeconds", Input::Wheel, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"EscapeEndsThem", Input::Wheel, Input::Escape, false, 1000, 1020},
+                    CreditsAtQuit{"SpaceEndsThem", Input::Wheel, Input::Space, false, 1000, 1020},
+                    CreditsAtQuit{"EnterEndsThem", Input::Wheel, Input::Enter, false, 1000, 1020},
+                    CreditsAtQuit{"LeftButtonEndsThem", Input::Wheel, Input::LeftButton, false, 1000, 1020},
+                    CreditsAtQuit{"WithoutThePictureThereIsNoWait", Input::Wheel, Input::None, true, 0, 20}),
+    [](const testing::TestParamInfo<CreditsAtQuit>& info) { return info.param.name; });
+
+// The intro: what ends it 300 ms in, with the mouse on or off. It runs for seconds otherwise.
+struct IntroCase {
+  const char* name;
+  bool mouseOff;
+  Input input;
+  bool endsEarly;
+};
+
+void PrintTo(const IntroCase& c, std::ostream* out) { *out << c.name; }
+
+class ShellIntroTest : public testing::TestWithParam<IntroCase> {};
+
+constexpr uint32_t kIntroInputMs = 300;
+
+TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseIsOn) {
+  const IntroCase& c = GetParam();
+  ProgramRun run = Usual();
+  if (c.mouseOff) run.beforeStart = [] { mousetest::FailStep(mousetest::Step::CreateInput); };
+  // A key or button still held when the menu comes up chooses its first entry, as any held choice
+  // does; the close request ends that game and then the program.
+  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
+  const Outcome outcome = programtest::RunProgram(run);
+  const uint32_t played = Between(outcome, kIntroStarts, kIntroOver);
+  if (c.endsEarly) {
+    EXPECT_GE(played, kIntroInputMs);
+    EXPECT_LE(played, kIntroInputMs + 20);
+  } else {
+    EXPECT_GT(played, 3 * kIntroInputMs) << "played to its end";
+  }
+  EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellIntroTest,
+                         testing::Values(IntroCase{"MouseOnLeftButtonEndsIt", false, Input::LeftButton, true},
+                                         IntroCase{"MouseOnWheelDoesNot", false, Input::Wheel, false},
+                                         IntroCase{"MouseOffLeftButtonDoesNot", true, Input::LeftButton, false},
+                                         IntroCase{"MouseOffWheelDoesNot", true, Input::Wheel, false},
+                                         IntroCase{"MouseOffSpaceEndsIt", true, Input::Space, true},
+                                         IntroCase{"MouseOffEnterEndsIt", true, Input::Enter, true},
+                                         IntroCase{"MouseOffEscapeEndsIt", true, Input::Escape, true}),
+                         [](const testing::TestParamInfo<IntroCase>& info) { return info.param.name; });
+
+// The desktop's close request, wherever the player is, ends the program through its quit sequence.
+struct CloseCase {
+  const char* name;
+  std::vector<Step> reach;  // from the first menu to the place of the request
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ShellCloseRequestTest : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequence) {
+  const CloseCase& c = GetParam();
+  ProgramRun run = Usual();
+  run.steps = c.reach;
+  run.steps.push_back({"", 1, 0, [] { pump::RequestClose(); }});
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.stepsDone, run.steps.size());
+  std::vector<std::string> expected = c.expected;
+  expected.insert(expected.end(), kShutdownLines.begin(), kShutdownLines.end());
+  EXPECT_EQ(Missing(outcome.log, expected), "");
+  ASSERT_FALSE(outcome.log.empty());
+  EXPECT_EQ(outcome.log.back(), kClosingBanner);
+  // The quit credits ended at once: the request holds Escape.
+  EXPECT_LE(Between(outcome, kQuit, kSoundDown), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ShellCloseRequestTest,
+    testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
+                    CloseCase{"FromHelp",
+                              {{kMenuUp, 1, 300, Tap(VK_DOWN)},
+                               {"", 1, 400, Tap(VK_DOWN)},
+                               {"", 1, 400, Tap(VK_RETURN)},
+                               {"Finished decoding pcx file : help.pcx", 1, 300, nullptr}},
+                              {"Finished decoding pcx file : help.pcx", kMenuUp}},
+                    CloseCase{"FromAGame",
+                              {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 1500, nullptr}},
+                              {"level loaded", "WIN-MESSAGE - Destroy window !", kMenuUp}}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
+  ProgramRun run = Usual();
+  run.beforeStart = [] { mousetest::FailStep(mousetest::Step::CreateInput); };
+  bool cursorShown = true;
+  run.steps = {{kMenuUp, 1, 300, [&] { cursorShown = !ScreenIsBackBuffer(); }},
+               {"", 1, 0, Give(Input::LeftButton)},  // the button does not choose
+               {"", 1, 300, Tap(VK_DOWN)},
+               {"", 1, 400, Tap(VK_DOWN)},
+               {"", 1, 400, Tap(VK_RETURN)},
+               {"Finished decoding pcx file : help.pcx", 1, 300, Tap(VK_ESCAPE)},
+               {kMenuUp, 2, 300, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_RETURN)}};
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_FALSE(cursorShown);
+  std::vector<std::string> expected = {"Finished loading cursor file..", "Could not create main Direct input object...",
+                                       "***** BRINGING UP SOUND SYSTEM *****", kMenuUp,
+                                       "Finished decoding pcx file : help.pcx", kMenuUp};
+  expected.insert(expected.end(), kShutdownLines.begin(), kShutdownLines.end());
+  EXPECT_EQ(Missing(outcome.log, expected), "");
+  for (const std::string& line : kMouseSetUpLines) EXPECT_EQ(Count(outcome.log, line), 0) << line;
+  EXPECT_EQ(Count(outcome.log, "All Game fields set up and ready for use.."), 0) << "the button chose nothing";
+}
+
+}  // namespace
