@@ -44,7 +44,7 @@ bool CanMix() { return Kit().running && Kit().mixer != nullptr; }
 // Mixes `frames` into the capture (when one runs) or into nothing.
 void AdvanceMix(uint64_t frames) {
   frames = std::min(frames, kMaxCatchUpFrames);
-  std::vector<int16_t> chunk(2 * kChunkFrames);
+  static std::vector<int16_t> chunk(2 * kChunkFrames);
   while (frames > 0) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(frames, kChunkFrames));
     const bool busy = kitinternal::WithMixer([&](Mixer& mixer) {
