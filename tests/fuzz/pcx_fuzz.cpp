@@ -1,6 +1,7 @@
 // Fuzzes the PCX decoder: any file bytes decoded into a small surface of 3 or 4 bytes per pixel at a
 // position of its own, with guard bytes around the surface memory, in the row padding beyond the
-// surface's width and in the fourth byte of each 4-byte pixel of an image of up to three planes.
+// surface's width, in the pixels outside the image's own rectangle and in the fourth byte of each
+// 4-byte pixel of an image of up to three planes.
 // The file is a plain file, or a member of an archive whose directory may misstate its size.
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +47,24 @@ Bytes Parameters(int flags, int width, int height, int padding, int x, int y) {
                static_cast<uint8_t>(padding), static_cast<uint8_t>(x + 24), static_cast<uint8_t>(y + 24)};
 }
 
-// Bytes the decoder must leave alone: the guards, each row's padding and, for images of up to three
-// planes, the fourth byte of every 4-byte pixel.
-void CheckUntouched(const std::vector<uint8_t>& memory, const Placement& p, int planes) {
+// What the file's header says of the image: its size and planes (nothing when it is no PCX file).
+struct ImageShape {
+  int width = 0, height = 0, planes = 0;
+};
+
+ImageShape ShapeOf(const Bytes& file) {
+  ImageShape shape;
+  if (file.size() < 128 || file[0] != 0x0A) return shape;
+  const auto word = [&file](int at) { return static_cast<int16_t>(file[at] | (file[at + 1] << 8)); };
+  shape.width = word(8) - word(4) + 1;
+  shape.height = word(10) - word(6) + 1;
+  shape.planes = file[65];
+  return shape;
+}
+
+// Bytes the decoder must leave alone: the guards, each row's padding, every pixel outside the
+// image's rectangle and, for images of up to three planes, the fourth byte of every 4-byte pixel.
+void CheckUntouched(const std::vector<uint8_t>& memory, const Placement& p, const ImageShape& image) {
   const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
   for (size_t i = 0; i < kGuardBytes; ++i) {
     if (memory[i] != kGuard) fuzzsupport::Fail("guard before the surface", static_cast<long>(i));
@@ -60,9 +76,14 @@ void CheckUntouched(const std::vector<uint8_t>& memory, const Placement& p, int 
     for (int at = p.width * p.bytesPerPixel; at < p.pitch; ++at) {
       if (line[at] != kUntouched) fuzzsupport::Fail("row padding", row);
     }
-    if (p.bytesPerPixel != 4 || planes > 3) continue;
+    const bool imageRow = row >= p.y && row - p.y < image.height;
     for (int column = 0; column < p.width; ++column) {
-      if (line[column * 4 + 3] != kUntouched) fuzzsupport::Fail("fourth byte of a pixel", row);
+      const uint8_t* pixel = line + column * p.bytesPerPixel;
+      const bool inside = imageRow && column >= p.x && column - p.x < image.width;
+      for (int byte = 0; byte < p.bytesPerPixel; ++byte) {
+        const bool mayChange = inside && byte < image.planes;  // plane k goes to byte planes - 1 - k
+        if (!mayChange && pixel[byte] != kUntouched) fuzzsupport::Fail("pixel outside the image", row);
+      }
     }
   }
 }
@@ -135,13 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     fuzzsupport::WriteBytes(kFileName, file);
   }
-  const int planes = file.size() > 65 ? file[65] : 0;
+  const ImageShape image = ShapeOf(file);
 
   const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
   std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
   std::fill_n(memory.begin() + kGuardBytes, surfaceBytes, kUntouched);
   DecodePcx(kFileName, p.x, p.y, memory.data() + kGuardBytes, p.pitch, p.bytesPerPixel, p.width, p.height);
   JfResetArchive();
-  CheckUntouched(memory, p, planes);
+  CheckUntouched(memory, p, image);
   return 0;
 }
