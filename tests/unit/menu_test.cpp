@@ -235,6 +235,23 @@ TEST_F(MenuLoopTest, WithTheMouseOffNoCursorIsDrawnPointingDoesNothingAndOnlyKey
   EXPECT_EQ(CursorY, 240);
 }
 
+TEST_F(MenuLoopTest, AfterAFailedReadTheCursorStaysAndPointsAtNothing) {
+  StartMenu();
+  MenuSelection = kMenuStyle;
+  // The read after the movement succeeds, the one after that fails; later movement would point at
+  // entry 2.
+  Mouse({{100, 10, 0}, {300, 270, 90}});
+  At(104, [] { mousetest::FailStep(mousetest::Step::Read); });
+  RunUntil(500);
+  EXPECT_FALSE(MouseEnabled);
+  ASSERT_EQ(MouseState.lX, 10) << "the last good read carried the movement";
+  EXPECT_EQ(CursorX, kCursorStartX + 10) << "moved once, not again by the last good read";
+  EXPECT_EQ(CursorY, 240);
+  EXPECT_EQ(MenuSelection, kMenuStyle);
+  EXPECT_EQ(Count("Error polling the D-input mouse device!"), 1);
+  EXPECT_EQ(Count(kMoveSound), 0);
+}
+
 // Pointing at (x, y) with entry 3 highlighted.
 struct Pointing {
   int x, y;
