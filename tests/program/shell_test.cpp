@@ -1,6 +1,6 @@
-// The application shell in whole runs: the window made before the settings, a run without a log,
-// what a late start-up failure leaves, the intro's and the quit credits' ways out, the desktop's
-// close request, and a run on the keys alone.
+// The application shell: the main window's procedure, and whole runs: the window made before the
+// settings, a run without a log, what the start-up failures leave, the intro's and the quit
+// credits' ways out, the desktop's close request, and a run on the keys alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/globals.h"
+#include "app/log.h"
 #include "app/menu.h"
 #include "app/mouse.h"
 #include "graphics/draw.h"
@@ -100,6 +102,83 @@ bool ScreenIsBackBuffer() {
     }
   }
   return true;
+}
+
+// The main window's procedure, one message at a time, on a window of its own class.
+struct WindowMessage {
+  const char* name;
+  uint32_t message;
+  bool escapeHeld;
+  std::vector<std::string> lines;
+  bool quitPosted;
+};
+
+void PrintTo(const WindowMessage& c, std::ostream* out) { *out << c.name; }
+
+class ShellWindowProcTest : public testing::TestWithParam<WindowMessage> {};
+
+TEST_P(ShellWindowProcTest, LogsTheMessageAndPostsTheQuitRequestForDestroyAndEscape) {
+  const WindowMessage& c = GetParam();
+  testsupport::ScratchDir scratch;
+  testmode::Scope scope;
+  ResetAppGlobals();
+  GlobalSettings.logging = 1;
+  Log = new CLog("data\\vexlin.log");
+  WNDCLASSA windowClass;
+  windowClass.lpfnWndProc = MainWindowProc;
+  windowClass.lpszClassName = "VEXLINWIN";
+  ASSERT_TRUE(RegisterClassA(windowClass));
+  HWND window = CreateWindowExA(0, "VEXLINWIN", "Ombrix - BETA", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  if (c.escapeHeld) testmode::PressKey(VK_ESCAPE);
+  EXPECT_EQ(MainWindowProc(window, c.message, 0, 0), 0);
+  MSG message;
+  const bool quit = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) && message.message == WM_QUIT;
+  EXPECT_EQ(quit, c.quitPosted);
+  delete Log;
+  Log = nullptr;
+  std::vector<std::string> lines = testsupport::ReadLines("data/vexlin.log");
+  // Between the opening and closing banners: the creation line, then what the message logged.
+  ASSERT_GE(lines.size(), 3u);
+  std::vector<std::string> expected = {"WIN-MESSAGE - Window create!"};
+  expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), expected);
+  // Without a log object nothing is written and nothing breaks.
+  EXPECT_EQ(MainWindowProc(window, c.message, 0, 0), 0);
+  ResetAppGlobals();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ShellWindowProcTest,
+    testing::Values(WindowMessage{"Create", WM_CREATE, false, {"WIN-MESSAGE - Window create!"}, false},
+                    WindowMessage{"Paint", WM_PAINT, false, {"WIN-MESSAGE - Repaint !"}, false},
+                    WindowMessage{"Destroy", WM_DESTROY, false, {"WIN-MESSAGE - Destroy window !"}, true},
+                    WindowMessage{"CharacterWithEscapeDown", WM_CHAR, true, {"WIN-MESSAGE - Key pressed !"}, true},
+                    WindowMessage{"CharacterWithoutEscape", WM_CHAR, false, {"WIN-MESSAGE - Key pressed !"}, false},
+                    // Default processing: a close destroys the window, whose destruction posts the quit.
+                    WindowMessage{"Close", WM_CLOSE, false, {"WIN-MESSAGE - Destroy window !"}, true},
+                    WindowMessage{"KeyDown", WM_KEYDOWN, true, {}, false}),
+    [](const testing::TestParamInfo<WindowMessage>& info) { return info.param.name; });
+
+TEST(ShellStartUp, WindowClassThatCannotBeRegisteredEndsWithTheWindowsErrorBox) {
+  ProgramRun run = Usual();
+  run.beforeStart = [] {
+    WNDCLASSA taken;
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.lpszClassName = "VEXLINWIN";
+    RegisterClassA(taken);
+  };
+  bool windowMade = true;
+  run.afterRun = [&] { windowMade = MainWindow != nullptr; };
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.result, 0);
+  ASSERT_EQ(outcome.messageBoxes.size(), 1u);
+  EXPECT_EQ(outcome.messageBoxes[0],
+            "Windows error - please try to run program again.\nIf this error continues to occur you must reboot "
+            "Windows.\n If that doesn't help try and reinstall Windows.");
+  EXPECT_FALSE(windowMade);
+  // Logging was still off: the settings come after the window.
+  EXPECT_TRUE(outcome.log.empty());
 }
 
 TEST(ShellStartUp, WindowIsMadeBeforeTheSettingsThatSizeTheDisplay) {
