@@ -98,7 +98,7 @@ struct KeyMove {
   int startSelection;
   std::vector<int> keys;
   uint32_t holdMs;
-  std::vector<int> selectionAt100msSteps;  // at 100, 300, 500, 700 and 900 ms
+  std::vector<int> selectionAt;  // at 100, 300, 500, 700 and 900 ms
   int moveSounds;
 };
 
@@ -108,13 +108,13 @@ class MenuKeyMoveTest : public MenuLoopTest, public testing::WithParamInterface<
 
 TEST_P(MenuKeyMoveTest, MovesTheHighlightAndTheCursorEvery200Ms) {
   const KeyMove& c = GetParam();
-  StartMenu();
   MenuSelection = c.startSelection;
+  StartMenu();
   for (int key : c.keys) Tap(key, 0, c.holdMs);
   std::vector<int> seen;
   for (uint32_t at = 100; at <= 900; at += 200) At(at, [&seen] { seen.push_back(MenuSelection); });
   RunUntil(1000);
-  EXPECT_EQ(seen, c.selectionAt100msSteps);
+  EXPECT_EQ(seen, c.selectionAt);
   EXPECT_EQ(Count(kMoveSound), c.moveSounds);
   EXPECT_EQ(Count(kSelectSound), 0);
   // The cursor jumped to the row of the entry; its column stayed.
@@ -146,8 +146,8 @@ class MenuStyleTest : public MenuLoopTest, public testing::WithParamInterface<St
 
 TEST_P(MenuStyleTest, SwitchesToTheRemainderOfStylePlusOneAndRepeatsWhileHeld) {
   const StyleSwitch& c = GetParam();
-  StartMenu();
   MenuSelection = kMenuStyle;
+  StartMenu();
   GlobalSettings.style = c.style;
   Tap(c.key, 0, c.holdMs);
   RunUntil(1000);
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StyleSwitch>& info) { return info.param.name; });
 
 TEST_F(MenuLoopTest, HeldEnterSwitchesTheStyleAtThe200MsPace) {
-  StartMenu();
   MenuSelection = kMenuStyle;
+  StartMenu();
   Tap(VK_RETURN, 0, 450);
   std::vector<int32_t> seen;
   for (uint32_t at = 100; at <= 700; at += 200) At(at, [&seen] { seen.push_back(GlobalSettings.style); });
@@ -190,8 +190,8 @@ class MenuCursorTest : public MenuLoopTest, public testing::WithParamInterface<C
 
 TEST_P(MenuCursorTest, StopsWhereTheWholeCursorStaysOnTheScreen) {
   const CursorMove& c = GetParam();
-  StartMenu(c.xres, c.yres);
   MenuSelection = kMenuStyle;  // a stray choice would only switch the style
+  StartMenu(c.xres, c.yres);
   Mouse({{0, c.dx, c.dy}});
   RunUntil(100);
   EXPECT_EQ(CursorX, c.x);
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CursorMove>& info) { return info.param.name; });
 
 TEST_F(MenuLoopTest, WithTheMouseOffNoCursorIsDrawnPointingDoesNothingAndOnlyKeysChoose) {
-  StartMenu(640, 480, /*mouse=*/false);
   MenuSelection = kMenuStyle;
+  StartMenu(640, 480, /*mouse=*/false);
   Mouse({{10, 0, 100}, {20, 0, 0, 0, 0, true}, {60, 0, 0, 0, 0, false}, {100, 0, 0, 1}});
   std::vector<int32_t> styles;
   At(200, [&styles] { styles.push_back(GlobalSettings.style); });
@@ -236,8 +236,8 @@ TEST_F(MenuLoopTest, WithTheMouseOffNoCursorIsDrawnPointingDoesNothingAndOnlyKey
 }
 
 TEST_F(MenuLoopTest, AfterAFailedReadTheCursorStaysAndPointsAtNothing) {
-  StartMenu();
   MenuSelection = kMenuStyle;
+  StartMenu();
   // The read after the movement succeeds, the one after that fails; later movement would point at
   // entry 2.
   Mouse({{100, 10, 0}, {300, 270, 90}});
@@ -262,8 +262,8 @@ class MenuHoverTest : public MenuLoopTest, public testing::WithParamInterface<Po
 
 TEST_P(MenuHoverTest, HighlightsTheEntryStrictlyInsideItsRowsAndColumnsWithOneMoveSound) {
   const Pointing& c = GetParam();
-  StartMenu();
   MenuSelection = 3;
+  StartMenu();
   MenuHover(c.x, c.y);
   EXPECT_EQ(MenuSelection, c.selection);
   EXPECT_EQ(Count(kMoveSound), c.selection != 3 ? 1 : 0);
@@ -282,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MenuLoopTest, RestingOnAnEntryPlaysTheMoveSoundOnce) {
-  StartMenu();
   MenuSelection = kMenuStyle;
+  StartMenu();
   Mouse({{0, 280, 90}, {300, 5, 0}});  // onto entry 2 at (300, 330), then along it
   RunUntil(600);
   EXPECT_EQ(MenuSelection, 2);
@@ -325,8 +325,8 @@ class MenuPictureTest : public MenuLoopTest, public testing::WithParamInterface<
 
 TEST_P(MenuPictureTest, StaysUntilEscapeSpaceEnterOrTheLeftButton) {
   const PictureCase& c = GetParam();
-  StartMenu();
   MenuSelection = c.entry;
+  StartMenu();
   const std::string picture =
       std::string("Finished decoding pcx file : ") + (c.entry == kMenuHelp ? "help.pcx" : "credits.pcx");
   std::vector<MouseEvent> mouse;
