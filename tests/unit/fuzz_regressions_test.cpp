@@ -66,6 +66,10 @@ class LevelLimitTest : public DrawTest, public ::testing::WithParamInterface<Lim
   // Reads the case's level, shows it and does the case's drawing; every copy must be refused.
   void ExpectNothingDrawn(const LimitCase& c) {
     ASSERT_TRUE(Start());
+    // Tiles of their own colours; the keyed weapon tile needs pixels unlike its key pixel (1, 1).
+    Paint(kBlock, 5);
+    Paint(kWeapon, 6);
+    Paint(kFont, 7);
     WritePcx("back.pcx", pcxwriter::Pattern(640, 480, 3, 4));
     WritePcx("frame.pcx", pcxwriter::Filled(640, 480, 0, 0, 0));  // all see-through
     testsupport::WriteFile(Dir() / "theme1.dat", std::string("Background back.pcx Frame frame.pcx ") + c.keys + " end\n");
