@@ -108,6 +108,11 @@ void ReleaseLeftovers() {
   GameLogic = nullptr;
   delete Log;
   Log = nullptr;
+  // So are the mouse's objects when the mouse was never released (or turned off by a failure).
+  if (MouseDevice) MouseDevice->Release();
+  MouseDevice = nullptr;
+  if (DirectInputObject) DirectInputObject->Release();
+  DirectInputObject = nullptr;
 }
 
 }  // namespace
