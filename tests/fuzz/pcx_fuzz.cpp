@@ -3,6 +3,7 @@
 // surface's width, in the pixels outside the image's own rectangle and in the fourth byte of each
 // 4-byte pixel of an image of up to three planes.
 // The file is a plain file, or a member of an archive whose directory may misstate its size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -100,16 +101,17 @@ void CutLongScanLines(Bytes& file) {
   file[67] = 0;
 }
 
-// An archive of one member, the file, after a few bytes of other data; the directory gives the
-// member's true offset and its size plus `sizeError`, so the member may claim bytes past the file's
-// end, reach into the directory or be negative.
+constexpr int32_t kMemberOffset = 16;  // after the archive's 8 header bytes and 8 of other data
+
+// An archive of one member, the file; the directory gives the member's true offset and its size
+// plus `sizeError`, so the member may claim bytes past the file's end, reach into the directory or
+// be negative.
 Bytes ArchiveOf(const Bytes& file, int sizeError) {
-  constexpr int kLeadingBytes = 8;  // other data before the member
-  const int32_t memberOffset = 8 + kLeadingBytes;
+  const int32_t memberOffset = kMemberOffset;
   const int32_t directoryOffset = memberOffset + static_cast<int32_t>(file.size());
   Bytes out(kJfMagic, kJfMagic + 4);
   fuzzsupport::PutLe(out, static_cast<uint32_t>(directoryOffset), 4);
-  out.insert(out.end(), kLeadingBytes, 0x0A);
+  out.insert(out.end(), static_cast<size_t>(kMemberOffset - 8), 0x0A);
   out.insert(out.end(), file.begin(), file.end());
   char name[kJfMaxNameBytes];
   std::snprintf(name, sizeof name, "%s", kFileName);
@@ -149,14 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::InWorkDir inWorkDir;
   Bytes file(input.Rest(), input.Rest() + input.RestSize());
   CutLongScanLines(file);
+  Bytes decoded = file;  // what the decoder reads: the file, or the member's window of the archive
   if (inArchive) {
     std::remove(kFileName);
-    fuzzsupport::WriteBytes(kArchiveName, ArchiveOf(file, sizeError));
+    const Bytes archive = ArchiveOf(file, sizeError);
+    fuzzsupport::WriteBytes(kArchiveName, archive);
     JfOpenArchive(kArchiveName);
+    const int64_t window = std::clamp<int64_t>(static_cast<int64_t>(file.size()) + sizeError, 0,
+                                               static_cast<int64_t>(archive.size()) - kMemberOffset);
+    decoded.assign(archive.begin() + kMemberOffset, archive.begin() + kMemberOffset + window);
   } else {
     fuzzsupport::WriteBytes(kFileName, file);
   }
-  const ImageShape image = ShapeOf(file);
+  const ImageShape image = ShapeOf(decoded);
 
   const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
   std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
