@@ -41,9 +41,14 @@ const std::string kSoundDown = "Cleaning up Sound engine...";
 const std::string kClosingBanner = "--** Ended Logging **---------------------------------------";
 const std::vector<std::string> kMouseSetUpLines = {"Directinput device created...", "Cooperation level set..",
                                                    "Data format set..", "Mouse acquired..:"};
-const std::vector<std::string> kShutdownLines = {
-    kQuit, kSoundDown, "Recieved quit message - deleting objects..", "Drawobject deleted...",
-    "Game logic object deleted..", "Log object will be deleted now", "****** END OF LOG ********", kClosingBanner};
+const std::vector<std::string> kShutdownLines = {kQuit,
+                                                 kSoundDown,
+                                                 "Recieved quit message - deleting objects..",
+                                                 "Drawobject deleted...",
+                                                 "Game logic object deleted..",
+                                                 "Log object will be deleted now",
+                                                 "****** END OF LOG ********",
+                                                 kClosingBanner};
 
 std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
   std::string missing;
@@ -67,16 +72,21 @@ enum class Input { None, Wheel, LeftButton, Escape, Space, Enter };
 
 std::function<void()> Give(Input input, uint32_t holdMs = 30) {
   switch (input) {
-    case Input::None: return [] {};
-    case Input::Wheel: return programtest::TurnWheel();
+    case Input::None:
+      return [] {};
+    case Input::Wheel:
+      return programtest::TurnWheel();
     case Input::LeftButton:
       return [holdMs] {
         const uint32_t now = testmode::Now();
         mousetest::SetMouseScript({{now, 0, 0, 0, 0, true}, {now + holdMs, 0, 0, 0, 0, false}});
       };
-    case Input::Escape: return Tap(VK_ESCAPE, holdMs);
-    case Input::Space: return Tap(VK_SPACE, holdMs);
-    case Input::Enter: return Tap(VK_RETURN, holdMs);
+    case Input::Escape:
+      return Tap(VK_ESCAPE, holdMs);
+    case Input::Space:
+      return Tap(VK_SPACE, holdMs);
+    case Input::Enter:
+      return Tap(VK_RETURN, holdMs);
   }
   return [] {};
 }
@@ -185,8 +195,7 @@ TEST(ShellStartUp, WindowIsMadeBeforeTheSettingsThatSizeTheDisplay) {
   ProgramRun run;
   run.settings = programtest::Settings({"xres 800", "yres 600"});
   int screenWidth = 0, screenHeight = 0;
-  run.steps = {{kMenuUp, 1, 100,
-                [&] {
+  run.steps = {{kMenuUp, 1, 100, [&] {
                   screenWidth = displaytest::Primary()->Width();
                   screenHeight = displaytest::Primary()->Height();
                 }}};
@@ -256,15 +265,16 @@ TEST_P(ShellLateFailureTest, LeavesSoundAndMouseUpAndTheLogWithoutClosingLines) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellLateFailureTest,
-                         testing::Values(LateFailure{"MissingTitle", "title.pcx"}, LateFailure{"MissingMenuStrip", "menu02.pcx"}),
+                         testing::Values(LateFailure{"MissingTitle", "title.pcx"},
+                                         LateFailure{"MissingMenuStrip", "menu02.pcx"}),
                          [](const testing::TestParamInfo<LateFailure>& info) { return info.param.name; });
 
 // The credits at quit: how long they stay, from "quit selected.." to the sound's shutdown.
 struct CreditsAtQuit {
   const char* name;
-  Input choose;          // what chooses the quit entry (keys and buttons held 300 ms)
-  Input during;          // 1000 ms into the credits
-  bool withoutCredits;   // "credits.pcx" cannot be shown
+  Input choose;         // what chooses the quit entry (keys and buttons held 300 ms)
+  Input during;         // 1000 ms into the credits
+  bool withoutCredits;  // "credits.pcx" cannot be shown
   uint32_t leastMs, mostMs;
 };
 
@@ -371,19 +381,19 @@ TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequence) {
   EXPECT_LE(Between(outcome, kQuit, kSoundDown), 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, ShellCloseRequestTest,
-    testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
-                    CloseCase{"FromHelp",
-                              {{kMenuUp, 1, 300, Tap(VK_DOWN)},
-                               {"", 1, 400, Tap(VK_DOWN)},
-                               {"", 1, 400, Tap(VK_RETURN)},
-                               {"Finished decoding pcx file : help.pcx", 1, 300, nullptr}},
-                              {"Finished decoding pcx file : help.pcx", kMenuUp}},
-                    CloseCase{"FromAGame",
-                              {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 1500, nullptr}},
-                              {"level loaded", "WIN-MESSAGE - Destroy window !", kMenuUp}}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shell, ShellCloseRequestTest,
+                         testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
+                                         CloseCase{"FromHelp",
+                                                   {{kMenuUp, 1, 300, Tap(VK_DOWN)},
+                                                    {"", 1, 400, Tap(VK_DOWN)},
+                                                    {"", 1, 400, Tap(VK_RETURN)},
+                                                    {"Finished decoding pcx file : help.pcx", 1, 300, nullptr}},
+                                                   {"Finished decoding pcx file : help.pcx", kMenuUp}},
+                                         CloseCase{
+                                             "FromAGame",
+                                             {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 1500, nullptr}},
+                                             {"level loaded", "WIN-MESSAGE - Destroy window !", kMenuUp}}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
   ProgramRun run = Usual();
@@ -402,9 +412,10 @@ TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
   const Outcome outcome = programtest::RunProgram(run);
   EXPECT_EQ(outcome.stepsDone, run.steps.size());
   EXPECT_FALSE(cursorShown);
-  std::vector<std::string> expected = {"Finished loading cursor file..", "Could not create main Direct input object...",
-                                       "***** BRINGING UP SOUND SYSTEM *****", kMenuUp,
-                                       "Finished decoding pcx file : help.pcx", kMenuUp};
+  std::vector<std::string> expected = {
+      "Finished loading cursor file..",        "Could not create main Direct input object...",
+      "***** BRINGING UP SOUND SYSTEM *****",  kMenuUp,
+      "Finished decoding pcx file : help.pcx", kMenuUp};
   expected.insert(expected.end(), kShutdownLines.begin(), kShutdownLines.end());
   EXPECT_EQ(Missing(outcome.log, expected), "");
   for (const std::string& line : kMouseSetUpLines) EXPECT_EQ(Count(outcome.log, line), 0) << line;

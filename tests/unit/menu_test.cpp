@@ -156,15 +156,16 @@ TEST_P(MenuStyleTest, SwitchesToTheRemainderOfStylePlusOneAndRepeatsWhileHeld) {
   EXPECT_EQ(MenuSelection, kMenuStyle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, MenuStyleTest,
-    testing::Values(StyleSwitch{"ZeroGivesOne", 0, VK_RETURN, 30, 1, 1}, StyleSwitch{"OneGivesZero", 1, VK_SPACE, 30, 0, 1},
-                    StyleSwitch{"TwoGivesOne", 2, VK_RETURN, 30, 1, 1}, StyleSwitch{"SevenGivesZero", 7, VK_RETURN, 30, 0, 1},
-                    StyleSwitch{"LargestGivesZero", INT32_MAX, VK_RETURN, 30, 0, 1},
-                    // Held through 0, 200 and 400 ms: three switches, each with the select sound.
-                    StyleSwitch{"HeldEnterSwitchesEvery200Ms", 0, VK_RETURN, 450, 1, 3},
-                    StyleSwitch{"HeldSpaceSwitchesEvery200Ms", 1, VK_SPACE, 650, 1, 4}),
-    [](const testing::TestParamInfo<StyleSwitch>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Menu, MenuStyleTest,
+                         testing::Values(StyleSwitch{"ZeroGivesOne", 0, VK_RETURN, 30, 1, 1},
+                                         StyleSwitch{"OneGivesZero", 1, VK_SPACE, 30, 0, 1},
+                                         StyleSwitch{"TwoGivesOne", 2, VK_RETURN, 30, 1, 1},
+                                         StyleSwitch{"SevenGivesZero", 7, VK_RETURN, 30, 0, 1},
+                                         StyleSwitch{"LargestGivesZero", INT32_MAX, VK_RETURN, 30, 0, 1},
+                                         // Held through 0, 200 and 400 ms: three switches, each with the select sound.
+                                         StyleSwitch{"HeldEnterSwitchesEvery200Ms", 0, VK_RETURN, 450, 1, 3},
+                                         StyleSwitch{"HeldSpaceSwitchesEvery200Ms", 1, VK_SPACE, 650, 1, 4}),
+                         [](const testing::TestParamInfo<StyleSwitch>& info) { return info.param.name; });
 
 TEST_F(MenuLoopTest, HeldEnterSwitchesTheStyleAtThe200MsPace) {
   MenuSelection = kMenuStyle;
@@ -205,15 +206,14 @@ TEST_P(MenuCursorTest, StopsWhereTheWholeCursorStaysOnTheScreen) {
   EXPECT_LT(shown.left, shown.right) << "the cursor is drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, MenuCursorTest,
-    testing::Values(CursorMove{"ExactlyToTheBottomRight", 640, 480, 603, 223, 623, 463},
-                    CursorMove{"PastTheBottomRight", 640, 480, 604, 224, 623, 463},
-                    CursorMove{"FarPastTheBottomRight", 640, 480, 100000, 100000, 623, 463},
-                    CursorMove{"PastTheTopLeft", 640, 480, -21, -241, 0, 0},
-                    CursorMove{"LargestMovements", 640, 480, INT32_MAX, INT32_MIN, 623, 0},
-                    CursorMove{"ScreenFromTheSettings", 800, 600, 100000, 100000, 783, 583}),
-    [](const testing::TestParamInfo<CursorMove>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Menu, MenuCursorTest,
+                         testing::Values(CursorMove{"ExactlyToTheBottomRight", 640, 480, 603, 223, 623, 463},
+                                         CursorMove{"PastTheBottomRight", 640, 480, 604, 224, 623, 463},
+                                         CursorMove{"FarPastTheBottomRight", 640, 480, 100000, 100000, 623, 463},
+                                         CursorMove{"PastTheTopLeft", 640, 480, -21, -241, 0, 0},
+                                         CursorMove{"LargestMovements", 640, 480, INT32_MAX, INT32_MIN, 623, 0},
+                                         CursorMove{"ScreenFromTheSettings", 800, 600, 100000, 100000, 783, 583}),
+                         [](const testing::TestParamInfo<CursorMove>& info) { return info.param.name; });
 
 TEST_F(MenuLoopTest, WithTheMouseOffNoCursorIsDrawnPointingDoesNothingAndOnlyKeysChoose) {
   MenuSelection = kMenuStyle;
@@ -269,17 +269,17 @@ TEST_P(MenuHoverTest, HighlightsTheEntryStrictlyInsideItsRowsAndColumnsWithOneMo
   EXPECT_EQ(Count(kMoveSound), c.selection != 3 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, MenuHoverTest,
-    testing::Values(Pointing{253, 226, 0}, Pointing{387, 259, 0}, Pointing{300, 271, 1}, Pointing{300, 304, 1},
-                    Pointing{300, 349, 2}, Pointing{387, 439, 4},
-                    // The highlighted entry itself, and the gaps and borders around the entries.
-                    Pointing{300, 380, 3}, Pointing{252, 240, 3}, Pointing{388, 240, 3}, Pointing{300, 225, 3},
-                    Pointing{300, 260, 3}, Pointing{300, 265, 3}, Pointing{300, 270, 3}, Pointing{300, 305, 3},
-                    Pointing{300, 440, 3}, Pointing{300, 449, 3}, Pointing{300, 450, 3}, Pointing{200, 330, 3}),
-    [](const testing::TestParamInfo<Pointing>& info) {
-      return "At" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-    });
+INSTANTIATE_TEST_SUITE_P(Menu, MenuHoverTest,
+                         testing::Values(Pointing{253, 226, 0}, Pointing{387, 259, 0}, Pointing{300, 271, 1},
+                                         Pointing{300, 304, 1}, Pointing{300, 349, 2}, Pointing{387, 439, 4},
+                                         // The highlighted entry itself, and the gaps and borders around the entries.
+                                         Pointing{300, 380, 3}, Pointing{252, 240, 3}, Pointing{388, 240, 3},
+                                         Pointing{300, 225, 3}, Pointing{300, 260, 3}, Pointing{300, 265, 3},
+                                         Pointing{300, 270, 3}, Pointing{300, 305, 3}, Pointing{300, 440, 3},
+                                         Pointing{300, 449, 3}, Pointing{300, 450, 3}, Pointing{200, 330, 3}),
+                         [](const testing::TestParamInfo<Pointing>& info) {
+                           return "At" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 TEST_F(MenuLoopTest, RestingOnAnEntryPlaysTheMoveSoundOnce) {
   MenuSelection = kMenuStyle;
@@ -310,15 +310,24 @@ class MenuPictureTest : public MenuLoopTest, public testing::WithParamInterface<
   // Keys and buttons are held for 30 ms; the wheel turns one notch.
   void Give(Input input, uint32_t at, std::vector<MouseEvent>* mouse) const {
     switch (input) {
-      case Input::None: break;
-      case Input::Wheel: mouse->push_back({at, 0, 0, 1}); break;
+      case Input::None:
+        break;
+      case Input::Wheel:
+        mouse->push_back({at, 0, 0, 1});
+        break;
       case Input::LeftButton:
         mouse->push_back({at, 0, 0, 0, 0, true});
         mouse->push_back({at + 30, 0, 0, 0, 0, false});
         break;
-      case Input::Escape: Tap(VK_ESCAPE, at); break;
-      case Input::Space: Tap(VK_SPACE, at); break;
-      case Input::Enter: Tap(VK_RETURN, at); break;
+      case Input::Escape:
+        Tap(VK_ESCAPE, at);
+        break;
+      case Input::Space:
+        Tap(VK_SPACE, at);
+        break;
+      case Input::Enter:
+        Tap(VK_RETURN, at);
+        break;
     }
   }
 };
@@ -353,17 +362,16 @@ TEST_P(MenuPictureTest, StaysUntilEscapeSpaceEnterOrTheLeftButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuPictureTest,
-    testing::Values(PictureCase{"HelpWheelDoesNotLeave", kMenuHelp, Input::Wheel, Input::Wheel, false, false},
-                    PictureCase{"HelpEscapeLeaves", kMenuHelp, Input::Wheel, Input::Escape, false, true},
-                    PictureCase{"HelpSpaceLeaves", kMenuHelp, Input::Wheel, Input::Space, false, true},
-                    PictureCase{"HelpLeftButtonLeaves", kMenuHelp, Input::Wheel, Input::LeftButton, false, true},
-                    PictureCase{"HelpChosenWithAHeldKeyClosesAtOnce", kMenuHelp, Input::Enter, Input::None, true, false},
-                    PictureCase{"HelpChosenWithAHeldButtonClosesAtOnce", kMenuHelp, Input::LeftButton, Input::None,
-                                true, false},
-                    PictureCase{"CreditsWheelDoesNotLeave", kMenuCredits, Input::Wheel, Input::Wheel, false, false},
-                    PictureCase{"CreditsEnterLeaves", kMenuCredits, Input::Wheel, Input::Enter, false, true},
-                    PictureCase{"CreditsChosenWithAHeldKeyClosesAtOnce", kMenuCredits, Input::Space, Input::None, true,
-                                false}),
+    testing::Values(
+        PictureCase{"HelpWheelDoesNotLeave", kMenuHelp, Input::Wheel, Input::Wheel, false, false},
+        PictureCase{"HelpEscapeLeaves", kMenuHelp, Input::Wheel, Input::Escape, false, true},
+        PictureCase{"HelpSpaceLeaves", kMenuHelp, Input::Wheel, Input::Space, false, true},
+        PictureCase{"HelpLeftButtonLeaves", kMenuHelp, Input::Wheel, Input::LeftButton, false, true},
+        PictureCase{"HelpChosenWithAHeldKeyClosesAtOnce", kMenuHelp, Input::Enter, Input::None, true, false},
+        PictureCase{"HelpChosenWithAHeldButtonClosesAtOnce", kMenuHelp, Input::LeftButton, Input::None, true, false},
+        PictureCase{"CreditsWheelDoesNotLeave", kMenuCredits, Input::Wheel, Input::Wheel, false, false},
+        PictureCase{"CreditsEnterLeaves", kMenuCredits, Input::Wheel, Input::Enter, false, true},
+        PictureCase{"CreditsChosenWithAHeldKeyClosesAtOnce", kMenuCredits, Input::Space, Input::None, true, false}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace

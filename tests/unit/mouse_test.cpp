@@ -35,7 +35,9 @@ class MouseTest : public LoggedTest {
     testmode::Remove();
     LoggedTest::TearDown();
   }
-  void CreateInput() { ASSERT_EQ(DirectInputCreate(nullptr, DIRECTINPUT_VERSION_5, &DirectInputObject, nullptr), DI_OK); }
+  void CreateInput() {
+    ASSERT_EQ(DirectInputCreate(nullptr, DIRECTINPUT_VERSION_5, &DirectInputObject, nullptr), DI_OK);
+  }
   // A working mouse, its set-up lines already written.
   void StartMouse() {
     CreateInput();
@@ -187,7 +189,8 @@ TEST_P(MouseWheelTest, WheelMovedFollowsEachReadAndIsNeverSetWithoutAWheel) {
   EXPECT_EQ(moved, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mouse, MouseWheelTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "WithWheel" : "WithoutWheel"; });
+INSTANTIATE_TEST_SUITE_P(Mouse, MouseWheelTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "WithWheel" : "WithoutWheel";
+});
 
 }  // namespace
