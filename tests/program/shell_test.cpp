@@ -422,4 +422,23 @@ TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
   EXPECT_EQ(Count(outcome.log, "All Game fields set up and ready for use.."), 0) << "the button chose nothing";
 }
 
+// A read that fails after a click leaves the click standing: the menu takes it once more, and
+// only the clearing after each game ends it.
+TEST(ShellMouse, ClickKeptByAFailedReadStartsOneMoreGameAndTheGameClearsIt) {
+  ProgramRun run = Usual();
+  const std::string gameStarts = "All Game fields set up and ready for use..";
+  run.steps = {{kMenuUp, 1, 300, Give(Input::LeftButton, 300)},
+               {"level loaded", 1, 1500, [] { mousetest::FailStep(mousetest::Step::Read); }},
+               {"", 1, 0, Tap(VK_ESCAPE)},
+               {"level loaded", 2, 1500, Tap(VK_ESCAPE)},
+               {kMenuUp, 3, 500, [] { pump::RequestClose(); }}};
+  const Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_EQ(Count(outcome.log, gameStarts), 2);
+  EXPECT_EQ(Missing(outcome.log, {gameStarts, kMenuUp, "Error polling the D-input mouse device!", gameStarts, kMenuUp,
+                                  kQuit}),
+            "");
+  EXPECT_EQ(Count(outcome.log, "Error polling the D-input mouse device!"), 1);
+}
+
 }  // namespace
