@@ -435,8 +435,8 @@ TEST(ShellMouse, ClickKeptByAFailedReadStartsOneMoreGameAndTheGameClearsIt) {
   const Outcome outcome = programtest::RunProgram(run);
   EXPECT_EQ(outcome.stepsDone, run.steps.size());
   EXPECT_EQ(Count(outcome.log, gameStarts), 2);
-  EXPECT_EQ(Missing(outcome.log, {gameStarts, kMenuUp, "Error polling the D-input mouse device!", gameStarts, kMenuUp,
-                                  kQuit}),
+  EXPECT_EQ(Missing(outcome.log,
+                    {gameStarts, kMenuUp, "Error polling the D-input mouse device!", gameStarts, kMenuUp, kQuit}),
             "");
   EXPECT_EQ(Count(outcome.log, "Error polling the D-input mouse device!"), 1);
 }
