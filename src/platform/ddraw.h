@@ -18,13 +18,6 @@ constexpr HRESULT DDERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT DDERR_UNSUPPORTEDMODE = static_cast<HRESULT>(0x8876024Eu);
 constexpr HRESULT DDERR_NOTLOCKED = static_cast<HRESULT>(0x887602A4u);
 
-struct RECT {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
-
 // Cooperative level flags (recorded only).
 constexpr uint32_t DDSCL_FULLSCREEN = 0x0001;
 constexpr uint32_t DDSCL_ALLOWREBOOT = 0x0002;

@@ -132,6 +132,12 @@ bool IsWindow(HWND window) {
   return false;
 }
 
+bool GetWindowRect(HWND window, RECT* rect) {
+  if (!IsWindow(window) || rect == nullptr) return false;
+  *rect = RECT{window->x, window->y, window->x + window->width, window->y + window->height};
+  return true;
+}
+
 void BeginPaint(HWND) {}
 void EndPaint(HWND) {}
 

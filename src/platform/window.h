@@ -20,6 +20,14 @@ constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;
 
+// Left, top, right, bottom; right and bottom exclusive.
+struct RECT {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
 struct MSG {
   HWND hwnd = nullptr;
   uint32_t message = 0;
@@ -60,6 +68,8 @@ bool DestroyWindow(HWND window);
 bool ShowWindow(HWND window, int command);
 constexpr int SW_HIDE = 0;
 bool IsWindow(HWND window);
+// The window's position and size as it was created; false for no window.
+bool GetWindowRect(HWND window, RECT* rect);
 void BeginPaint(HWND window);
 void EndPaint(HWND window);
 

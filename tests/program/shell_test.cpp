@@ -195,14 +195,19 @@ TEST(ShellStartUp, WindowIsMadeBeforeTheSettingsThatSizeTheDisplay) {
   ProgramRun run;
   run.settings = programtest::Settings({"xres 800", "yres 600"});
   int screenWidth = 0, screenHeight = 0;
+  RECT window{};
   run.steps = {{kMenuUp, 1, 100, [&] {
                   screenWidth = displaytest::Primary()->Width();
                   screenHeight = displaytest::Primary()->Height();
+                  GetWindowRect(MainWindow, &window);
                 }}};
   run.steps.insert(run.steps.end(), {{"", 1, 300, Tap(VK_UP)}, {"", 1, 400, Tap(VK_RETURN)}});
   const Outcome outcome = programtest::RunProgram(run);
   EXPECT_EQ(screenWidth, 800);
   EXPECT_EQ(screenHeight, 600);
+  // The main window keeps the size it was made with, before the file was read.
+  EXPECT_EQ(window.right - window.left, 640);
+  EXPECT_EQ(window.bottom - window.top, 480);
   // Its creation message came while logging was still off: the file had not been read yet.
   EXPECT_EQ(Count(outcome.log, "WIN-MESSAGE - Window create!"), 0);
   EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
