@@ -43,15 +43,6 @@ const SettingKey* FindKey(const char* token) {
   return nullptr;
 }
 
-// The decimal integer at the start of the token (optional sign), 0 without digits; values beyond
-// 32 bits saturate.
-int32_t TokenValue(const char* token) {
-  const long value = std::strtol(token, nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
 void LogSetting(const SettingKey& key, int32_t value) {
   if (key.logLine != nullptr) {
     LogPrintf(key.logLine, value);
@@ -84,7 +75,7 @@ char* ParseStep(TokenReader& reader) {
       delete[] token;
       return nullptr;
     }
-    GlobalSettings.*(key->setting) = TokenValue(value);
+    GlobalSettings.*(key->setting) = TokenNumber(value);
     LogSetting(*key, GlobalSettings.*(key->setting));
     delete[] value;  // deliberate: a value "end" is only a value
   }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr const char* kGameMusicFile = "data\\data015.pxd";
-constexpr const char* kMenuMusicFile = "data\\data014.pxd";
-constexpr int kMusicVolume = 25;
 constexpr uint32_t kFadeStepMs = 20;
 
 constexpr int kAlertBlinks = 12;
@@ -46,13 +43,6 @@ void StopAlertSounds() {
 void FreeAlertSample(int32_t slot) {
   if (!KitFreeSample(SampleSlots[slot].sample)) LogPrintf("Error releasing alert sample");
   SampleSlots[slot].sample = 0;
-}
-
-// The results are not looked at: a module that fails leaves the game without music.
-void StartMusic(const char* fileName) {
-  MusicModule = KitLoadModule(fileName);
-  MusicPlayHandle = KitPlayModule(MusicModule, true);
-  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
 }
 
 // Down from 25 to 1, a step every 20 ms, then the module goes.

@@ -51,15 +51,6 @@ const Keyword* FindKeyword(const char* token) {
   return nullptr;
 }
 
-// The standard decimal conversion: white space, an optional sign, digits up to the first other
-// character; no digits give 0. Values beyond 32 bits stop at the nearest limit.
-int32_t ToNumber(const char* token) {
-  const long value = std::strtol(token, nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
 bool IsToken(const char* token, const char* text) { return std::strcmp(token, text) == 0; }
 
 // Reads one description up to "end"; the end of the file stops it at once, wherever it comes.
@@ -103,7 +94,7 @@ class DescriptionReader {
   bool NextNumber(int32_t* value) {
     char* token = reader_.NextToken();
     if (token == nullptr) return false;
-    *value = ToNumber(token);
+    *value = TokenNumber(token);
     delete[] token;
     return true;
   }

@@ -1,6 +1,8 @@
 // Whitespace-separated tokens of a text file, read one byte at a time through the game file layer.
 #include "resources/token_reader.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -60,4 +62,11 @@ char* TokenReader::NextToken() {
     if (GameFileRead(&byte, 1, 1, file_) != 1) return nullptr;
     if (IsSeparator(byte)) return CopyBytes(buffer_, length);
   }
+}
+
+int32_t TokenNumber(const char* token) {
+  const long value = std::strtol(token, nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }

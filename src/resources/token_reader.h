@@ -1,7 +1,13 @@
 // Whitespace-separated tokens of a text file, read through the game file layer.
 #pragma once
+#include <cstdint>
 
 #include "resources/game_file.h"
+
+// The number a value token stands for in the game's text files: white space, an optional sign and
+// the digits up to the first other character ("3abc" is 3, "abc3" is 0); beyond 32 bits it stops at
+// the nearest limit.
+int32_t TokenNumber(const char* token);
 
 class TokenReader {
  public:

@@ -12,7 +12,6 @@ constexpr int kMoveSlot = 1;
 constexpr int kSelectSlot = 2;
 constexpr int kMenuPriority = 150;  // above the game's sounds
 constexpr int kMiddle = 0;
-constexpr int kFadeStartVolume = 25;
 constexpr uint32_t kFadeStepMs = 10;
 
 // Loads a menu sample into its slot (releasing what the game left there); a failure turns the
@@ -63,7 +62,7 @@ void PlayMenuSample(int slot, int rate) {
 // About 260 ms of busy waiting: 26 volume steps from 25 down to 0, then stop and free.
 void FadeOutMusic() {
   if (GlobalSettings.music == 0) return;
-  for (int volume = kFadeStartVolume; volume >= 0; --volume) {
+  for (int volume = kMusicVolume; volume >= 0; --volume) {
     if (!KitSetMusicVolume(MusicPlayHandle, volume)) {
       LogPrintf("Error setting module volume in fade");
       LogKitError();

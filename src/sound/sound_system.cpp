@@ -15,11 +15,9 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kEffectChannels = 6;
-constexpr int kMusicVolume = 25;
 constexpr uint32_t kShutdownPauseMs = 500;
 constexpr uint32_t kDefaultPollingRate = 0;
 constexpr uintptr_t kPrimaryBufferMode = 1;
-constexpr const char* kMenuMusic = "data\\data014.pxd";
 
 // Whether the kit's init succeeded: the last three shutdown steps follow it, not the switches.
 bool kitInitialised = false;
@@ -85,13 +83,14 @@ void SoundStartUp() {
   }
 }
 
-// The three results are not looked at: a module that did not load leaves the menu silent, and
-// the later volume, stop and free calls on its handles fail harmlessly.
-void SoundStartMenuMusic() {
-  if (GlobalSettings.music == 0) return;
-  MusicModule = KitLoadModule(kMenuMusic);
+void StartMusic(const char* fileName) {
+  MusicModule = KitLoadModule(fileName);
   MusicPlayHandle = KitPlayModule(MusicModule, true);
   KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
+}
+
+void SoundStartMenuMusic() {
+  if (GlobalSettings.music != 0) StartMusic(kMenuMusicFile);
 }
 
 void SoundAllocateEffects() {
