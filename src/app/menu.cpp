@@ -1,6 +1,7 @@
 // The main menu loop: the highlight, the five entries, the help and credits screens, and games.
 #include "app/menu.h"
 
+#include <climits>
 #include <cstdint>
 
 #include "app/globals.h"
@@ -67,7 +68,9 @@ void MoveHighlight(int step) {
 
 void PlayOneGame() {
   delete GameLogic;
-  GameLogic = new CGameLogic(GlobalSettings.level - 1, DrawObject);
+  // The settings' level less one; the lowest possible setting stays put instead of wrapping round.
+  const int32_t level = GlobalSettings.level == INT32_MIN ? INT32_MIN : GlobalSettings.level - 1;
+  GameLogic = new CGameLogic(level, DrawObject);
   GameLogic->InitPlayfield();
   LogPrintf("All Game fields set up and ready for use..");
   GameLogic->RollBlockValues();
