@@ -17,11 +17,27 @@ namespace fuzzsupport {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr const char* kWorkDirPrefix = "ombrix-fuzz-";
+
+// Removes the work directories of fuzz processes that no longer run (a worker that is stopped or
+// ends without the exit handlers leaves its directory behind).
+inline void RemoveStaleWorkDirs() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/tmp", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kWorkDirPrefix, 0) != 0) continue;
+    const std::string pid = name.substr(std::strlen(kWorkDirPrefix));
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!std::filesystem::exists("/proc/" + pid, ignored)) std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 // A directory of this process's own under /tmp, where the relative names the game opens land.
 // Made once, removed at exit.
 inline const std::string& WorkDir() {
   static const std::string* dir = [] {
-    auto* path = new std::string("/tmp/ombrix-fuzz-" + std::to_string(getpid()));  // outlives the exit handler
+    RemoveStaleWorkDirs();
+    auto* path = new std::string(std::string("/tmp/") + kWorkDirPrefix + std::to_string(getpid()));  // outlives the exit handler
     std::filesystem::create_directories(*path + "/data");
     std::atexit([] {
       std::error_code ignored;
