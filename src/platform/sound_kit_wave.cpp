@@ -75,9 +75,34 @@ bool ReadSoundFile(const char* gameName, std::vector<uint8_t>* bytes, int* error
   return ok;
 }
 
+// A data chunk that claims more bytes than the file holds is taken as what the file holds, so no
+// header can make the WAVE loader ask for gigabytes that are not there.
+void ClampDataChunk(std::vector<uint8_t>* bytes) {
+  auto readLe32 = [&](size_t at) {
+    return static_cast<uint32_t>((*bytes)[at]) | static_cast<uint32_t>((*bytes)[at + 1]) << 8 |
+           static_cast<uint32_t>((*bytes)[at + 2]) << 16 | static_cast<uint32_t>((*bytes)[at + 3]) << 24;
+  };
+  const size_t size = bytes->size();
+  if (size < 12 || std::memcmp(bytes->data(), "RIFF", 4) != 0 || std::memcmp(bytes->data() + 8, "WAVE", 4) != 0) {
+    return;
+  }
+  for (uint64_t at = 12; at + 8 <= size;) {
+    const uint64_t claimed = readLe32(static_cast<size_t>(at) + 4);
+    const uint64_t held = size - (at + 8);
+    if (std::memcmp(bytes->data() + at, "data", 4) == 0) {
+      if (claimed > held) {
+        for (int i = 0; i < 4; ++i) (*bytes)[static_cast<size_t>(at) + 4 + i] = static_cast<uint8_t>(held >> (8 * i));
+      }
+      return;
+    }
+    at += 8 + claimed + (claimed & 1);
+  }
+}
+
 std::shared_ptr<SampleData> LoadWave(const char* gameName, bool loop, int* error) {
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(gameName, &bytes, error)) return nullptr;
+  ClampDataChunk(&bytes);
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec spec;
   Uint8* data = nullptr;

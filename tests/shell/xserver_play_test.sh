@@ -61,6 +61,8 @@ key() {
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
 
+# In a sanitizer build the system's display and audio libraries keep a few blocks to the end.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 (cd "$work" && exec ./ombrix) &
 game_pid=$!
 

@@ -312,11 +312,10 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
   return bytes;
 }
 // A WAVE file whose data chunk claims more bytes than the file holds.
-std::vector<uint8_t> OverlongWave() {
+// Ten frames whose data chunk claims `claimed` bytes.
+std::vector<uint8_t> OverlongWave(uint32_t claimed = 0x000FFFFF) {
   std::vector<uint8_t> bytes = ConstantWave(10);
-  bytes[40] = 0xFF;
-  bytes[41] = 0xFF;
-  bytes[42] = 0x0F;
+  for (int i = 0; i < 4; ++i) bytes[40 + i] = static_cast<uint8_t>(claimed >> (8 * i));
   return bytes;
 }
 
@@ -343,14 +342,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"cutModule", Cut(ModBytes(), 600), true, true, "Invalid module file"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+// Up to gigabytes claimed: the sample is the ten frames the file holds, and nothing asks for more.
 TEST_F(RenderedKitTest, WaveClaimingMoreDataThanItHoldsReadsOnlyWhatIsThere) {
-  const KitSample sample = LoadWave(OverlongWave());
-  if (sample == 0) {
-    EXPECT_EQ(LastError(), "Invalid WAVE file");
-    return;
+  for (uint32_t claimed : {0x000FFFFFu, 0xC8000000u, 0xFFFFFFFFu}) {
+    const KitSample sample = LoadWave(OverlongWave(claimed));
+    ASSERT_NE(sample, 0u) << "claimed " << claimed << ": " << LastError();
+    Play(sample);
+    const size_t heard = AudibleFrames(soundkittest::Render(1000));
+    EXPECT_GT(heard, 0u) << "claimed " << claimed;
+    EXPECT_LE(heard, 10u) << "claimed " << claimed;
+    KitFreeSample(sample);
   }
-  Play(sample);
-  EXPECT_LE(AudibleFrames(soundkittest::Render(1000)), 10u);
 }
 
 // Every byte of the header set to a few telling values: the loader either refuses the file or
