@@ -29,8 +29,6 @@ constexpr char kInitialGraphicErrorText[] = "Could not show initial graphic. Abo
 constexpr uint32_t kStartPauseMs = 500;
 constexpr uint32_t kCreditsAtQuitMs = 8000;
 
-bool LeaveKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_RETURN) || KeyDown(VK_ESCAPE); }
-
 // A start-up step failed: show why and end the program (no shutdown steps).
 int Abort(const char* errorText, const char* logLine) {
   if (errorText) ErrorText = errorText;
@@ -102,7 +100,7 @@ void ShowCreditsAtQuit() {
   const uint32_t start = GetTickCount();
   while (GetTickCount() - start < kCreditsAtQuitMs) {
     if (MouseEnabled) PollMouse();
-    if (KeyDown(VK_ESCAPE) || KeyDown(VK_RETURN) || KeyDown(VK_SPACE) || MouseLeftDown) break;
+    if (LeaveKeyDown() || MouseLeftDown) break;
   }
 }
 

@@ -24,8 +24,6 @@ bool running = true;
 
 bool ChoiceKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
 
-bool LeaveScreenKeyDown() { return KeyDown(VK_ESCAPE) || KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }
-
 // Moves one cursor coordinate and keeps the whole cursor on the screen: first at least 0, then at
 // most the screen size less the cursor's. Summed wide, so no movement can overflow the position.
 int32_t MovedWithin(int32_t position, int32_t movement, int32_t screenSize) {
@@ -100,7 +98,7 @@ void ShowPictureScreen(const char* fileName) {
   DrawObject->ShowPcx(fileName, 0, 0);
   for (;;) {
     if (MouseEnabled) PollMouse();
-    if (LeaveScreenKeyDown() || MouseLeftDown) break;
+    if (LeaveKeyDown() || MouseLeftDown) break;
   }
   DrawObject->ShowInitialMeny();
   DrawMenu();

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 
 void ShowErrorBox() {
@@ -15,3 +16,5 @@ void Delay(uint32_t milliseconds) {
   while (GetTickCount() - start < milliseconds) {
   }
 }
+
+bool LeaveKeyDown() { return KeyDown(VK_ESCAPE) || KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }

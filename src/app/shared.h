@@ -1,4 +1,4 @@
-// The helpers every room uses: the fatal error box and the busy-wait delay.
+// The helpers every room uses: the fatal error box, the busy-wait delay and the keys that end a wait.
 #pragma once
 #include <cstdint>
 
@@ -9,3 +9,7 @@ void ShowErrorBox();
 // Busy-waits until `milliseconds` have passed on the tick count (unsigned difference). No sleep and
 // no message handling: every pause of the game is one of these.
 void Delay(uint32_t milliseconds);
+
+// Escape, Space or Enter is held: the keys that end the intro, the alert, a picture screen and the
+// game-over wait.
+bool LeaveKeyDown();

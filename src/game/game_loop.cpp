@@ -29,8 +29,6 @@ struct GameSample {
 constexpr GameSample kGameSamples[] = {
     {kBlastSlot, kBlastFile}, {kRotateSlot, kRotateFile}, {kHardDropSlot, kHardDropFile}, {kRowSlot, kRowFile}};
 
-bool SkipKeyDown() { return KeyDown(VK_SPACE) || KeyDown(VK_ESCAPE) || KeyDown(VK_RETURN); }
-
 bool Elapsed(uint32_t since, uint32_t milliseconds) { return GetTickCount() - since >= milliseconds; }
 
 bool AlarmPlaying() { return KitSamplePlayStatus(SampleSlots[kAlarmSlot].playing) == 1; }
@@ -97,7 +95,7 @@ MSG CGameLogic::RunGame() {
   PlayEventSound(*this, kGameOverFile);
   draw->ShowGameOver();
   const uint32_t shownAt = GetTickCount();
-  while (!Elapsed(shownAt, kGameOverWaitMs) && !SkipKeyDown()) {
+  while (!Elapsed(shownAt, kGameOverWaitMs) && !LeaveKeyDown()) {
   }
   // A bomb still armed at the end leaves its video open; it goes here so every game starts without one.
   draw->ReleaseAviSurface();
@@ -121,7 +119,7 @@ void CGameLogic::RunAlert() {
     // A key held through the alert ends every blink at once (deliberate: the frames rush by).
     while (!Elapsed(blinkStart, kBlinkMs)) {
       if (!AlarmPlaying()) PlaySample(kAlarmSlot, kAlarmRate, kAlarmVolume);
-      if (SkipKeyDown()) {
+      if (LeaveKeyDown()) {
         StopAlertSounds();
         break;
       }
