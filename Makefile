@@ -1,9 +1,25 @@
 # Thin wrapper over CMake. `make run` and `make test` install what is missing first.
+#   make run     build and play
+#   make test    the whole suite, then the same suite under ASan+UBSan, then a short run of every fuzzer
+#   make check   the whole suite only (the quick loop while working)
+#   make fuzz    every fuzzer for FUZZ_SECONDS each (default 60); fails on any finding
+#   make soak    SOAK_GAMES whole games (default 500) under ASan+UBSan
+#   make bench   the benchmarks; writes docs/performance.md
 BUILD_DIR ?= build
+SAN_BUILD_DIR ?= build-asan
+FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer build is for finding faults, not for speed: -O1 keeps it quick to build and to run.
+SAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CXX_FLAGS=-O1 -g1" -DOMBRIX_SANITIZE=ON
+FUZZ_SECONDS ?= 60
+SHORT_FUZZ_SECONDS ?= 20
+SOAK_GAMES ?= 500
+# Sanitizer reports fail the run; leaks are reported at exit.
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench clean
 
 all: build
 
@@ -22,14 +38,35 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR)/game && ./ombrix
 
-test: deps
+check: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test: check
+	@$(MAKE) --no-print-directory sanitize-test
+	@$(MAKE) --no-print-directory fuzz-short
+
+$(SAN_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(SAN_BUILD_DIR) -G Ninja $(SAN_CMAKE_FLAGS)
+
+sanitize-test: deps $(SAN_BUILD_DIR)/build.ninja
+	cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(SAN_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+fuzz-short: deps
+	scripts/fuzz.sh $(FUZZ_BUILD_DIR) $(SHORT_FUZZ_SECONDS)
+
+soak: deps $(SAN_BUILD_DIR)/build.ninja
+	cmake --build $(SAN_BUILD_DIR) --target ombrix_soak -j $(JOBS)
+	$(SAN_ENV) $(SAN_BUILD_DIR)/tests/ombrix_soak --games=$(SOAK_GAMES)
 
 bench: deps
 	@$(MAKE) --no-print-directory build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
-	$(BUILD_DIR)/bench/ombrix_bench
+	scripts/bench.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
