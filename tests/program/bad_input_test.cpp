@@ -176,7 +176,7 @@ std::vector<BadInput> Cases() {
       {"Missing_title", "title.pcx", Exit::kErrorBox, kInitialGraphicBox,
        {"Error opening pcx file : title.pcx", "Error loading pcx : title.pcx from method ShowPcx"}},
       {"Missing_menu02", "menu02.pcx", Exit::kErrorBox, kInitialGraphicBox,
-       {"Error opening pcx file : menu02.pcx"}},
+       {"Error opening pcx file : menu02.pcx", "Error loading pcx : menu02.pcx from method ShowInitialMeny"}},
       {"Missing_help", "help.pcx", Exit::kPlaysAndQuits, nullptr,
        {"Error opening pcx file : help.pcx", "Error loading pcx : help.pcx from method ShowPcx", kMenuUp}},
       {"Missing_credits", "credits.pcx", Exit::kPlaysAndQuits, nullptr,
