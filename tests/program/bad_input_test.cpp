@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/pump.h"
 #include "platform/test_mode.h"
+#include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "resources/archive.h"
 #include "support/test_support.h"
@@ -50,6 +51,7 @@ constexpr uint32_t kDeadlineMs = 10 * 60 * 1000;
 enum class Exit {
   kPlaysAndQuits,      // menu, a game, the help screen, then the quit entry
   kPlaysWithoutALog,   // the same on a timed script: there is no log to follow
+  kPlaysABombAndQuits, // menu, a game in which the test's player fires a bomb, then the quit entry
   kErrorBox,           // start-up stops with the error box, without the shutdown steps
 };
 
@@ -112,18 +114,25 @@ void MoveMemberPastTheEnd(std::vector<uint8_t>& bytes, const std::string& member
   FAIL() << member << " is not in the archive";
 }
 
-// A well-formed AVI whose one stream is not a video stream: the writer's output with the stream
-// header's type turned from video to audio.
-void WriteVideoWithoutVideoStream(const std::string& path) {
+// The writer's video with its one stream spoilt: kAudio turns the stream header's type from video to
+// audio; kNone turns the stream's list into a chunk that readers skip, which leaves no stream at all.
+enum class StreamLeft { kAudio, kNone };
+
+void WriteVideoWithoutVideoStream(const std::string& path, StreamLeft left) {
   const std::vector<std::vector<uint8_t>> frames(4, std::vector<uint8_t>(16 * 12 * 3, 0x80));
   std::string error;
   ASSERT_TRUE(WriteAviFile(path, AviCodec::kRawDib, 16, 12, 10, frames, &error)) << error;
   std::vector<uint8_t> bytes = Bytes(path);
-  const uint8_t header[] = {'s', 't', 'r', 'h'};
-  auto at = std::search(bytes.begin(), bytes.end(), std::begin(header), std::end(header));
+  const std::string mark = left == StreamLeft::kAudio ? "strh" : "strl";
+  auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
   ASSERT_NE(at, bytes.end());
-  ASSERT_EQ(std::string(at + 8, at + 12), "vids");
-  std::memcpy(&*(at + 8), "auds", 4);
+  if (left == StreamLeft::kAudio) {
+    ASSERT_EQ(std::string(at + 8, at + 12), "vids");
+    std::memcpy(&*(at + 8), "auds", 4);
+  } else {
+    ASSERT_EQ(std::string(at - 8, at - 4), "LIST");
+    std::memcpy(&*(at - 8), "JUNK", 4);
+  }
   testsupport::WriteFile(path, bytes);
 }
 
@@ -220,9 +229,18 @@ std::vector<BadInput> Cases() {
                    [] { testsupport::WriteFile("data/data001.pxd", "This is not a sound.\r\nJust words.\r\n"); },
                    Exit::kPlaysAndQuits, nullptr,
                    {"Error loading sound for move in menu", "Loaded select sound", kMenuUp, kGameSetUp}});
-  cases.push_back({"VideoWithoutVideoStream", {}, Files::kArchive, {},
-                   [] { WriteVideoWithoutVideoStream("data/data016.avi"); }, Exit::kPlaysAndQuits, nullptr,
+  cases.push_back({"IntroWithOnlyAnAudioStream", {}, Files::kArchive, {},
+                   [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kAudio); },
+                   Exit::kPlaysAndQuits, nullptr,
                    {"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp}});
+  cases.push_back({"IntroWithoutAnyStream", {}, Files::kArchive, {},
+                   [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kNone); },
+                   Exit::kPlaysAndQuits, nullptr,
+                   {"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp}});
+  cases.push_back({"BombVideoWithOnlyAnAudioStream", {}, Files::kArchive, {},
+                   [] { WriteVideoWithoutVideoStream("data/data000.avi", StreamLeft::kAudio); },
+                   Exit::kPlaysABombAndQuits, nullptr,
+                   {kGameSetUp, "About to create avi surface", "AVI file not found. data\\data000.avi"}});
   return cases;
 }
 
@@ -250,6 +268,14 @@ std::vector<Step> PlayAndQuitByTime(bool* gameRan) {
           {"", 1, 400, Tap(VK_RETURN)}};
 }
 
+// A game played by the test's player until a bomb has blasted, then the quit entry.
+std::vector<Step> PlayABombAndQuit(bool* gameRan) {
+  return {{kMenuUp, 1, 300, Tap(VK_RETURN)},
+          {kMenuUp, 2, 300, [gameRan] { *gameRan = GameLogic != nullptr; }},
+          {"", 1, 0, Tap(VK_UP)},
+          {"", 1, 400, Tap(VK_RETURN)}};
+}
+
 class BadInputTest : public testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
@@ -260,8 +286,15 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   run.remove = c.remove;
   run.withoutDataFolder = c.exit == Exit::kPlaysWithoutALog;
   bool hung = false;
+  autoplayer::Options player;
+  player.done = [](const CGameLogic& game) {
+    // Escape while a new piece is at the top, with nothing else under way.
+    return autoplayer::Report().blasts >= 1 && game.pieceY <= kCellSize && game.effectPending == 0 &&
+           game.armedWeapon == 0;
+  };
   run.beforeStart = [&] {
     if (c.spoil) c.spoil();
+    if (c.exit == Exit::kPlaysABombAndQuits) autoplayer::Start(player);
     testmode::At(testmode::Now() + kDeadlineMs, [&hung] {
       hung = true;
       pump::RequestClose();
@@ -272,8 +305,10 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   bool gameRan = false;
   if (c.exit == Exit::kPlaysAndQuits) run.steps = PlayAndQuit(&gameRan);
   if (c.exit == Exit::kPlaysWithoutALog) run.steps = PlayAndQuitByTime(&gameRan);
+  if (c.exit == Exit::kPlaysABombAndQuits) run.steps = PlayABombAndQuit(&gameRan);
 
   const Outcome outcome = programtest::RunProgram(run);
+  if (c.exit == Exit::kPlaysABombAndQuits) autoplayer::Stop();
   EXPECT_EQ(outcome.result, 0);
   EXPECT_FALSE(hung) << "still running after " << kDeadlineMs << " virtual ms";
   std::string missing;
@@ -290,6 +325,7 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   EXPECT_TRUE(outcome.messageBoxes.empty());
   EXPECT_EQ(outcome.stepsDone, run.steps.size()) << "the script did not run to its quit";
   EXPECT_TRUE(gameRan);
+  if (c.exit == Exit::kPlaysABombAndQuits) EXPECT_GE(autoplayer::Report().blasts, 1);
   if (c.exit == Exit::kPlaysWithoutALog) {
     EXPECT_TRUE(outcome.log.empty());
     return;
