@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -49,25 +50,44 @@ constexpr uint32_t kDeadlineMs = 10 * 60 * 1000;
 
 // How a run ends.
 enum class Exit {
-  kPlaysAndQuits,      // menu, a game, the help screen, then the quit entry
-  kPlaysWithoutALog,   // the same on a timed script: there is no log to follow
-  kPlaysABombAndQuits, // menu, a game in which the test's player fires a bomb, then the quit entry
-  kErrorBox,           // start-up stops with the error box, without the shutdown steps
+  kPlaysAndQuits,       // menu, a game, the help screen, then the quit entry
+  kPlaysWithoutALog,    // the same on a timed script: there is no log to follow
+  kPlaysABombAndQuits,  // menu, a game in which the test's player fires a bomb, then the quit entry
+  kErrorBox,            // start-up stops with the error box, without the shutdown steps
 };
 
 // The game directory as shipped (images and level files in the archive) or unpacked into plain files.
 enum class Files { kArchive, kPlain };
 
+// What a case expects: how the run ends, the error box's text (when it stops with one) and log lines
+// that must appear, in this order.
+struct Expected {
+  Exit exit;
+  const char* box;
+  std::vector<std::string> lines;
+};
+
+Expected Runs(std::vector<std::string> lines) { return {Exit::kPlaysAndQuits, nullptr, std::move(lines)}; }
+Expected Stops(const char* box, std::vector<std::string> lines) { return {Exit::kErrorBox, box, std::move(lines)}; }
+
 struct BadInput {
   std::string name;
   std::vector<std::string> settings;  // "key value" lines over the shipped settings
   Files files;
-  std::vector<std::string> remove;    // with plain files: game files taken away
-  std::function<void()> spoil;        // breaks a file of the game directory (the working directory)
-  Exit exit;
-  const char* box;                    // the error box's text, with Exit::kErrorBox
-  std::vector<std::string> lines;     // log lines that must appear, in this order
+  std::vector<std::string> remove;  // with plain files: game files taken away
+  std::function<void()> spoil;      // breaks a file of the game directory (the working directory)
+  Expected expected;
 };
+
+BadInput WithSetting(std::string name, std::string line, Expected expected) {
+  return {std::move(name), {std::move(line)}, Files::kArchive, {}, nullptr, std::move(expected)};
+}
+BadInput WithoutFile(std::string name, std::string file, Expected expected) {
+  return {std::move(name), {}, Files::kPlain, {std::move(file)}, nullptr, std::move(expected)};
+}
+BadInput WithSpoilt(std::string name, Files files, std::function<void()> spoil, Expected expected) {
+  return {std::move(name), {}, files, {}, std::move(spoil), std::move(expected)};
+}
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
@@ -138,109 +158,99 @@ void WriteVideoWithoutVideoStream(const std::string& path, StreamLeft left) {
 
 std::vector<BadInput> Cases() {
   std::vector<BadInput> cases;
-  // The display refuses a size it cannot have; the letters read as 0.
-  for (const char* key : {"xres", "yres"}) {
-    for (const char* value : {"0", "-1", "100000", "abc"}) {
-      const std::string shown = std::string(value) == "abc" ? "0" : value;
-      const std::string what = std::string(value) == "-1" ? "Minus1" : value;
-      cases.push_back({std::string(key) + "_" + what,
-                       {std::string(key) + " " + value},
-                       Files::kArchive,
-                       {},
-                       nullptr,
-                       Exit::kErrorBox,
-                       kGraphicsModeBox,
-                       {std::string(key == std::string("xres") ? "Xres set to  : " : "Yres set to  : ") + shown,
-                        "System does not support neither 24bit nor 32bit graphics mode - aborting!"}});
+  // Sizes the display cannot take stop start-up; letters read as 0.
+  for (const std::string key : {"xres", "yres"}) {
+    const std::string logged = key == "xres" ? "Xres set to  : " : "Yres set to  : ";
+    for (const std::string value : {"0", "-1", "100000", "abc"}) {
+      cases.push_back(WithSetting(key + "_" + (value == "-1" ? "Minus1" : value), key + " " + value,
+                                  Stops(kGraphicsModeBox, {logged + (value == "abc" ? "0" : value),
+                                                           "System does not support neither 24bit nor 32bit graphics "
+                                                           "mode - aborting!"})));
     }
   }
-  // The game keeps a starting level within its tables.
-  cases.push_back({"level_Minus5", {"level -5"}, Files::kArchive, {}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Starting level : -5", kGameSetUp, "****** Changing level to level 1", "level loaded"}});
-  cases.push_back({"level_0", {"level 0"}, Files::kArchive, {}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Starting level : 0", kGameSetUp, "****** Changing level to level 1", "level loaded"}});
-  cases.push_back({"level_11", {"level 11"}, Files::kArchive, {}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Starting level : 11", kGameSetUp, "****** Changing level to level 10", "level loaded"}});
-  cases.push_back({"level_1000", {"level 1000"}, Files::kArchive, {}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Starting level : 1000", kGameSetUp, "****** Changing level to level 10", "level loaded"}});
-  cases.push_back({"style_7", {"style 7"}, Files::kArchive, {}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Game style : 7", kMenuUp, kGameSetUp, "level loaded"}});
-  cases.push_back({"NoDataFolder", {}, Files::kPlain, {}, nullptr, Exit::kPlaysWithoutALog, nullptr, {}});
-  // The four images of start-up are fatal; the title and menu screens too; the others are not.
-  const struct {
-    const char* name;
-    const char* file;
-    Exit exit;
-    const char* box;
-    std::vector<std::string> lines;
-  } images[] = {
-      {"Missing_font", "font.pcx", Exit::kErrorBox, kGameFileBox,
-       {"Error opening pcx file : font.pcx", "Error loading pcx with font.."}},
-      {"Missing_blocks", "blocks.pcx", Exit::kErrorBox, kGameFileBox,
-       {"Error opening pcx file : blocks.pcx", "Error loading pcx with blocks..:"}},
-      {"Missing_weapons", "weapons.pcx", Exit::kErrorBox, kGameFileBox,
-       {"Error opening pcx file : weapons.pcx", "Error loading pcx with weapons..."}},
-      {"Missing_curser01", "curser01.pcx", Exit::kErrorBox, kGameFileBox,
-       {"Error opening pcx file : curser01.pcx", "Error loading pcx file with cursor.."}},
-      {"Missing_title", "title.pcx", Exit::kErrorBox, kInitialGraphicBox,
-       {"Error opening pcx file : title.pcx", "Error loading pcx : title.pcx from method ShowPcx"}},
-      {"Missing_menu02", "menu02.pcx", Exit::kErrorBox, kInitialGraphicBox,
-       {"Error opening pcx file : menu02.pcx", "Error loading pcx : menu02.pcx from method ShowInitialMeny"}},
-      {"Missing_help", "help.pcx", Exit::kPlaysAndQuits, nullptr,
-       {"Error opening pcx file : help.pcx", "Error loading pcx : help.pcx from method ShowPcx", kMenuUp}},
-      {"Missing_credits", "credits.pcx", Exit::kPlaysAndQuits, nullptr,
-       {"quit selected..", "Error loading pcx : credits.pcx from method ShowPcx", "Cleaning up Sound engine..."}},
-      {"Missing_theme1a", "theme1a.pcx", Exit::kPlaysAndQuits, nullptr,
-       {kGameSetUp, "Error loading pcx : theme1a.pcx from method ShowPcx", "level loaded"}},
-      {"Missing_alert", "alert.pcx", Exit::kPlaysAndQuits, nullptr,
-       {kGameSetUp, "Error loading pcx : alert.pcx from method LoadPcxToBackBuffer", "level loaded"}},
-      {"Missing_frame1", "frame1.pcx", Exit::kPlaysAndQuits, nullptr,
-       {kGameSetUp, "Error loading pcx : frame1.pcx from method ShowPcxTrans", "level loaded"}},
+  const std::vector<BadInput> others = {
+      // The game keeps its starting level within its tables.
+      WithSetting("level_Minus5", "level -5",
+                  Runs({"Starting level : -5", kGameSetUp, "****** Changing level to level 1", "level loaded"})),
+      WithSetting("level_0", "level 0",
+                  Runs({"Starting level : 0", kGameSetUp, "****** Changing level to level 1", "level loaded"})),
+      WithSetting("level_11", "level 11",
+                  Runs({"Starting level : 11", kGameSetUp, "****** Changing level to level 10", "level loaded"})),
+      WithSetting("level_1000", "level 1000",
+                  Runs({"Starting level : 1000", kGameSetUp, "****** Changing level to level 10", "level loaded"})),
+      WithSetting("style_7", "style 7", Runs({"Game style : 7", kMenuUp, kGameSetUp, "level loaded"})),
+      WithSpoilt("NoDataFolder", Files::kPlain, nullptr, {Exit::kPlaysWithoutALog, nullptr, {}}),
+      // The four images of start-up and the title and menu screens are needed; the others are not.
+      WithoutFile("Missing_font", "font.pcx",
+                  Stops(kGameFileBox, {"Error opening pcx file : font.pcx", "Error loading pcx with font.."})),
+      WithoutFile("Missing_blocks", "blocks.pcx",
+                  Stops(kGameFileBox, {"Error opening pcx file : blocks.pcx", "Error loading pcx with blocks..:"})),
+      WithoutFile("Missing_weapons", "weapons.pcx",
+                  Stops(kGameFileBox, {"Error opening pcx file : weapons.pcx", "Error loading pcx with weapons..."})),
+      WithoutFile(
+          "Missing_curser01", "curser01.pcx",
+          Stops(kGameFileBox, {"Error opening pcx file : curser01.pcx", "Error loading pcx file with cursor.."})),
+      WithoutFile("Missing_title", "title.pcx",
+                  Stops(kInitialGraphicBox,
+                        {"Error opening pcx file : title.pcx", "Error loading pcx : title.pcx from method ShowPcx"})),
+      WithoutFile("Missing_menu02", "menu02.pcx",
+                  Stops(kInitialGraphicBox, {"Error opening pcx file : menu02.pcx",
+                                             "Error loading pcx : menu02.pcx from method ShowInitialMeny"})),
+      WithoutFile(
+          "Missing_help", "help.pcx",
+          Runs({"Error opening pcx file : help.pcx", "Error loading pcx : help.pcx from method ShowPcx", kMenuUp})),
+      WithoutFile("Missing_credits", "credits.pcx",
+                  Runs({"quit selected..", "Error loading pcx : credits.pcx from method ShowPcx",
+                        "Cleaning up Sound engine..."})),
+      WithoutFile("Missing_theme1a", "theme1a.pcx",
+                  Runs({kGameSetUp, "Error loading pcx : theme1a.pcx from method ShowPcx", "level loaded"})),
+      WithoutFile("Missing_alert", "alert.pcx",
+                  Runs({kGameSetUp, "Error loading pcx : alert.pcx from method LoadPcxToBackBuffer", "level loaded"})),
+      WithoutFile("Missing_frame1", "frame1.pcx",
+                  Runs({kGameSetUp, "Error loading pcx : frame1.pcx from method ShowPcxTrans", "level loaded"})),
+      WithoutFile("MissingLevelFile", "theme1.dat",
+                  Runs({kGameSetUp, "****** Changing level to level 1", "Error opening file : theme1.dat"})),
+      WithoutFile("MissingBackground", "theme1bg.pcx",
+                  Runs({"Using background theme1bg.pcx", "Error opening pcx file : theme1bg.pcx",
+                        "Error loading pcx in method ShowLevel.:"})),
+      // The archive as shipped, damaged.
+      WithSpoilt("ArchiveBadMagic", Files::kArchive,
+                 SpoilArchive([](std::vector<uint8_t>& bytes) { std::memcpy(bytes.data(), "JFMO", 4); }),
+                 Stops(kGameFileBox, {"ERROR - The JF-file 'data\\vexlin.jf' is an invalid file-type!",
+                                      "Error opening pcx file : font.pcx"})),
+      WithSpoilt(
+          "ArchiveDirectoryPastTheEnd", Files::kArchive, SpoilArchive([](std::vector<uint8_t>& bytes) {
+            PutInt32(bytes, 4, static_cast<int32_t>(bytes.size()) + 4096);
+          }),
+          Stops(kGameFileBox, {"ERROR - Cannot locate the JF-file 'data\\vexlin.jf' directory! - Invalid argument",
+                               "Error opening pcx file : font.pcx"})),
+      WithSpoilt("ArchiveMemberPastTheEnd", Files::kArchive,
+                 SpoilArchive([](std::vector<uint8_t>& bytes) { MoveMemberPastTheEnd(bytes, "help.pcx"); }),
+                 Runs({"Started decoding pcx file : help.pcx", "Invalid pcx file!!",
+                       "Error loading pcx : help.pcx from method ShowPcx", kMenuUp})),
+      WithSpoilt(
+          "EmptyPcx", Files::kPlain, [] { testsupport::WriteFile("blocks.pcx", ""); },
+          Stops(kGameFileBox,
+                {"Started decoding pcx file : blocks.pcx", "Invalid pcx file!!", "Error loading pcx with blocks..:"})),
+      WithSpoilt(
+          "WaveThatIsText", Files::kArchive,
+          [] { testsupport::WriteFile("data/data001.pxd", "This is not a sound.\r\nJust words.\r\n"); },
+          Runs({"Error loading sound for move in menu", "Loaded select sound", kMenuUp, kGameSetUp})),
+      WithSpoilt(
+          "IntroWithOnlyAnAudioStream", Files::kArchive,
+          [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kAudio); },
+          Runs({"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp})),
+      WithSpoilt(
+          "IntroWithoutAnyStream", Files::kArchive,
+          [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kNone); },
+          Runs({"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp})),
+      WithSpoilt("BombVideoWithOnlyAnAudioStream", Files::kArchive,
+                 [] { WriteVideoWithoutVideoStream("data/data000.avi", StreamLeft::kAudio); },
+                 {Exit::kPlaysABombAndQuits,
+                  nullptr,
+                  {kGameSetUp, "About to create avi surface", "AVI file not found. data\\data000.avi"}}),
   };
-  for (const auto& image : images) {
-    cases.push_back({image.name, {}, Files::kPlain, {image.file}, nullptr, image.exit, image.box, image.lines});
-  }
-  cases.push_back({"MissingLevelFile", {}, Files::kPlain, {"theme1.dat"}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {kGameSetUp, "****** Changing level to level 1", "Error opening file : theme1.dat"}});
-  cases.push_back({"MissingBackground", {}, Files::kPlain, {"theme1bg.pcx"}, nullptr, Exit::kPlaysAndQuits, nullptr,
-                   {"Using background theme1bg.pcx", "Error opening pcx file : theme1bg.pcx",
-                    "Error loading pcx in method ShowLevel.:"}});
-  cases.push_back({"ArchiveBadMagic", {}, Files::kArchive, {},
-                   SpoilArchive([](std::vector<uint8_t>& bytes) { std::memcpy(bytes.data(), "JFMO", 4); }),
-                   Exit::kErrorBox, kGameFileBox,
-                   {"ERROR - The JF-file 'data\\vexlin.jf' is an invalid file-type!",
-                    "Error opening pcx file : font.pcx"}});
-  cases.push_back({"ArchiveDirectoryPastTheEnd", {}, Files::kArchive, {},
-                   SpoilArchive([](std::vector<uint8_t>& bytes) {
-                     PutInt32(bytes, 4, static_cast<int32_t>(bytes.size()) + 4096);
-                   }),
-                   Exit::kErrorBox, kGameFileBox,
-                   {"ERROR - Cannot locate the JF-file 'data\\vexlin.jf' directory! - Invalid argument",
-                    "Error opening pcx file : font.pcx"}});
-  cases.push_back({"ArchiveMemberPastTheEnd", {}, Files::kArchive, {},
-                   SpoilArchive([](std::vector<uint8_t>& bytes) { MoveMemberPastTheEnd(bytes, "help.pcx"); }),
-                   Exit::kPlaysAndQuits, nullptr,
-                   {"Started decoding pcx file : help.pcx", "Invalid pcx file!!",
-                    "Error loading pcx : help.pcx from method ShowPcx", kMenuUp}});
-  cases.push_back({"EmptyPcx", {}, Files::kPlain, {}, [] { testsupport::WriteFile("blocks.pcx", ""); },
-                   Exit::kErrorBox, kGameFileBox,
-                   {"Started decoding pcx file : blocks.pcx", "Invalid pcx file!!", "Error loading pcx with blocks..:"}});
-  cases.push_back({"WaveThatIsText", {}, Files::kArchive, {},
-                   [] { testsupport::WriteFile("data/data001.pxd", "This is not a sound.\r\nJust words.\r\n"); },
-                   Exit::kPlaysAndQuits, nullptr,
-                   {"Error loading sound for move in menu", "Loaded select sound", kMenuUp, kGameSetUp}});
-  cases.push_back({"IntroWithOnlyAnAudioStream", {}, Files::kArchive, {},
-                   [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kAudio); },
-                   Exit::kPlaysAndQuits, nullptr,
-                   {"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp}});
-  cases.push_back({"IntroWithoutAnyStream", {}, Files::kArchive, {},
-                   [] { WriteVideoWithoutVideoStream("data/data016.avi", StreamLeft::kNone); },
-                   Exit::kPlaysAndQuits, nullptr,
-                   {"About to create avi surface", "AVI file not found. data\\data016.avi", kMenuUp}});
-  cases.push_back({"BombVideoWithOnlyAnAudioStream", {}, Files::kArchive, {},
-                   [] { WriteVideoWithoutVideoStream("data/data000.avi", StreamLeft::kAudio); },
-                   Exit::kPlaysABombAndQuits, nullptr,
-                   {kGameSetUp, "About to create avi surface", "AVI file not found. data\\data000.avi"}});
+  cases.insert(cases.end(), others.begin(), others.end());
   return cases;
 }
 
@@ -284,7 +294,7 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   run.settings = programtest::Settings(c.settings);
   run.plainFiles = c.files == Files::kPlain;
   run.remove = c.remove;
-  run.withoutDataFolder = c.exit == Exit::kPlaysWithoutALog;
+  run.withoutDataFolder = c.expected.exit == Exit::kPlaysWithoutALog;
   bool hung = false;
   autoplayer::Options player;
   player.done = [](const CGameLogic& game) {
@@ -294,7 +304,7 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   };
   run.beforeStart = [&] {
     if (c.spoil) c.spoil();
-    if (c.exit == Exit::kPlaysABombAndQuits) autoplayer::Start(player);
+    if (c.expected.exit == Exit::kPlaysABombAndQuits) autoplayer::Start(player);
     testmode::At(testmode::Now() + kDeadlineMs, [&hung] {
       hung = true;
       pump::RequestClose();
@@ -303,20 +313,19 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   std::vector<std::string> leftLog;  // as the program left it: the clean-up closes the log later
   run.afterRun = [&] { leftLog = testsupport::ReadLines("data/vexlin.log"); };
   bool gameRan = false;
-  if (c.exit == Exit::kPlaysAndQuits) run.steps = PlayAndQuit(&gameRan);
-  if (c.exit == Exit::kPlaysWithoutALog) run.steps = PlayAndQuitByTime(&gameRan);
-  if (c.exit == Exit::kPlaysABombAndQuits) run.steps = PlayABombAndQuit(&gameRan);
+  if (c.expected.exit == Exit::kPlaysAndQuits) run.steps = PlayAndQuit(&gameRan);
+  if (c.expected.exit == Exit::kPlaysWithoutALog) run.steps = PlayAndQuitByTime(&gameRan);
+  if (c.expected.exit == Exit::kPlaysABombAndQuits) run.steps = PlayABombAndQuit(&gameRan);
 
   const Outcome outcome = programtest::RunProgram(run);
-  if (c.exit == Exit::kPlaysABombAndQuits) autoplayer::Stop();
+  if (c.expected.exit == Exit::kPlaysABombAndQuits) autoplayer::Stop();
   EXPECT_EQ(outcome.result, 0);
   EXPECT_FALSE(hung) << "still running after " << kDeadlineMs << " virtual ms";
   std::string missing;
-  EXPECT_TRUE(testsupport::ContainsInOrder(outcome.log, c.lines, &missing)) << "missing: " << missing;
-  const auto count = [&](const std::string& line) { return std::count(outcome.log.begin(), outcome.log.end(), line); };
-  if (c.exit == Exit::kErrorBox) {
+  EXPECT_TRUE(testsupport::ContainsInOrder(outcome.log, c.expected.lines, &missing)) << "missing: " << missing;
+  if (c.expected.exit == Exit::kErrorBox) {
     ASSERT_EQ(outcome.messageBoxes.size(), 1u);
-    EXPECT_EQ(outcome.messageBoxes[0], c.box);
+    EXPECT_EQ(outcome.messageBoxes[0], c.expected.box);
     for (const std::string& line : kShutdownLines) {
       EXPECT_EQ(std::count(leftLog.begin(), leftLog.end(), line), 0) << line;
     }
@@ -325,8 +334,10 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
   EXPECT_TRUE(outcome.messageBoxes.empty());
   EXPECT_EQ(outcome.stepsDone, run.steps.size()) << "the script did not run to its quit";
   EXPECT_TRUE(gameRan);
-  if (c.exit == Exit::kPlaysABombAndQuits) EXPECT_GE(autoplayer::Report().blasts, 1);
-  if (c.exit == Exit::kPlaysWithoutALog) {
+  if (c.expected.exit == Exit::kPlaysABombAndQuits) {
+    EXPECT_GE(autoplayer::Report().blasts, 1);
+  }
+  if (c.expected.exit == Exit::kPlaysWithoutALog) {
     EXPECT_TRUE(outcome.log.empty());
     return;
   }
