@@ -75,6 +75,14 @@ void ReadDirectory(std::FILE* file, const char* path, uint8_t key) {
   }
 }
 
+bool DirectoryPastTheEnd(std::FILE* file, int32_t directoryOffset) {
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(file);
+  std::fseek(file, here, SEEK_SET);
+  return end >= 0 && directoryOffset > end;
+}
+
 // The header and the directory; false (after its log line) when the archive is not usable.
 bool ReadArchive(std::FILE* file, const char* path) {
   char magic[sizeof kJfMagic];
@@ -91,7 +99,11 @@ bool ReadArchive(std::FILE* file, const char* path) {
     LogPrintf("ERROR - Cannot read from JF-file '%s'! - %s", path, std::strerror(errno));
     return false;
   }
-  if (std::fseek(file, directoryOffset, SEEK_SET) != 0) {
+  // A seek past the end succeeds, so an offset beyond the file is refused here: it would read as an
+  // empty directory and drop the archive without a word.
+  const bool pastTheEnd = DirectoryPastTheEnd(file, directoryOffset);
+  if (pastTheEnd) errno = EINVAL;
+  if (pastTheEnd || std::fseek(file, directoryOffset, SEEK_SET) != 0) {
     LogPrintf("ERROR - Cannot locate the JF-file '%s' directory! - %s", path, std::strerror(errno));
     return false;
   }

@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {}},
         BrokenArchive{"NegativeDirectoryOffset", WithDirectoryOffset(-8),
                       "ERROR - Cannot locate the JF-file 'data\\vexlin.jf' directory! - ", {}},
+        BrokenArchive{"DirectoryOffsetPastTheEnd", WithDirectoryOffset(9),
+                      "ERROR - Cannot locate the JF-file 'data\\vexlin.jf' directory! - ", {}},
         BrokenArchive{"TruncatedEntry", WithTruncatedEntry(), "ERROR - Cannot read from JF-file 'data\\vexlin.jf'! - ",
                       {"kept.dat"}}),
     [](const ::testing::TestParamInfo<BrokenArchive>& info) { return std::string(info.param.name); });
