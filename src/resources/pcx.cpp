@@ -3,10 +3,16 @@
 #include "resources/pcx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "app/log.h"
 #include "resources/game_file.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,6 +21,8 @@ constexpr int kBufferSize = 2048;
 constexpr uint8_t kManufacturer = 0x0A;
 constexpr uint8_t kCountMark = 0xC0;  // a byte with both top bits set is a count byte
 constexpr uint8_t kCountBits = 0x3F;
+static_assert(std::endian::native == std::endian::little, "run words take the pixel byte as their low byte");
+constexpr uint32_t kAllButLowByte = 0xFFFFFF00u;
 
 int16_t Word(const uint8_t* header, int offset) {
   return static_cast<int16_t>(header[offset] | (header[offset + 1] << 8));
@@ -159,6 +167,28 @@ template <int kStride>
 void Decoder::Write(uint8_t* out, int stride, int count) {
   const ptrdiff_t step = kStride != 0 ? kStride : stride;
   const auto fill = [step](uint8_t* to, uint8_t value, int n) {
+    if constexpr (kStride == 4) {
+      // A run in 32-bit words whose low byte is ours: the other three bytes are written back as they
+      // were. Every word but the last lies within the run's pixels; the last one is a byte store.
+      if (n <= 0) return to;
+      int i = 0;
+#if defined(__SSE2__)
+      const __m128i keep = _mm_set1_epi32(static_cast<int>(kAllButLowByte));
+      const __m128i fill = _mm_set1_epi32(value);
+      for (; i + 4 < n; i += 4) {
+        __m128i* const at = reinterpret_cast<__m128i*>(to + 4 * i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), fill));
+      }
+#endif
+      for (; i + 1 < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, to + 4 * i, sizeof word);
+        word = (word & kAllButLowByte) | value;
+        std::memcpy(to + 4 * i, &word, sizeof word);
+      }
+      to[4 * (n - 1)] = value;
+      return to + 4 * n;
+    }
     for (int i = 0; i < n; ++i, to += step) *to = value;
     return to;
   };
