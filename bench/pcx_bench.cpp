@@ -208,6 +208,32 @@ void BM_DecodeGameImagesOurs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images.members.size()));
 }
 
+// A header that claims 255 planes of 32767 bytes per line over a few data bytes, into a 640 x 480
+// surface: what lands outside the surface costs no more than the passes over the buffer it takes.
+void BM_DecodeHostileHeader(benchmark::State& state) {
+  std::vector<uint8_t> bytes = EncodePcx(Picture{1, 1, {1, 2, 3}});
+  bytes.resize(128);
+  bytes[8] = bytes[9] = bytes[10] = bytes[11] = bytes[66] = 0xFF;
+  bytes[9] = bytes[11] = bytes[67] = 0x7F;
+  bytes[65] = 255;
+  bytes.insert(bytes.end(), {0xC5, 0x11, 0x22, 0xFF});
+  const std::string path = (ScratchDir() / "hostile.pcx").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    state.SkipWithError("cannot write the file");
+    return;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  std::vector<uint8_t> surface(static_cast<size_t>(kPitch) * kHeight);
+  for (auto _ : state) {
+    Decode(path, surface);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_DecodeHostileHeader)->Name("decode_pcx_hostile_header")->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_DecodePictureOurs, photo, Kind::kPhoto)->Name("decode_pcx_640x480_photo/ours");
 BENCHMARK_CAPTURE(BM_DecodePictureOurs, mid, Kind::kMid)->Name("decode_pcx_640x480_mid/ours");
 BENCHMARK_CAPTURE(BM_DecodePictureOurs, flat, Kind::kFlat)->Name("decode_pcx_640x480_flat/ours");
