@@ -58,7 +58,7 @@ struct Target {
   int x;
   int64_t y;
   int64_t firstRow, lastRow;  // image rows that are decoded ([0, lastRow)) and the first one written
-  int firstColumn, endColumn; // columns of a plane's line that are written ([first, end))
+  int firstColumn, endColumn;  // columns of a plane's line that are written ([first, end))
 };
 
 // Decodes the data stream. Bytes are taken from a 2048-byte buffer that is refilled from its start
