@@ -1,71 +1,286 @@
-// Decoding speed of full-screen and tile-sheet PCX images straight into surface memory.
+// PCX decoding against SDL2_image's IMG_Load on the same files: three 640 x 480 pictures of different
+// run lengths from plain files, and the game's own images from its archive; the file read counts in both.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "compare.h"
+#include "resources/archive.h"
 #include "resources/pcx.h"
+
+#if OMBRIX_HAVE_SDL2_IMAGE
+#include <SDL2/SDL_image.h>
+#endif
 
 namespace {
 
-// A 24-bit PCX of a picture with short runs and literals, like the game's drawn screens.
-std::vector<uint8_t> MakePcx(int width, int height) {
-  const int bytesPerLine = width + (width & 1);
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 480, kBytesPerPixel = 4;
+constexpr int kPitch = kWidth * kBytesPerPixel;
+
+OMBRIX_COMPARISON({"decode_pcx_640x480_photo", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
+OMBRIX_COMPARISON({"decode_pcx_640x480_mid", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
+OMBRIX_COMPARISON({"decode_pcx_640x480_flat", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
+OMBRIX_COMPARISON({"decode_pcx_game_images", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
+
+// Planes of 8-bit samples, plane 0 red; samples[(y * width + x) * 3 + k].
+struct Picture {
+  int width;
+  int height;
+  std::vector<uint8_t> samples;
+};
+
+// Runs of up to 63; every byte of 0xC0 or more goes as a run so that it is never read as a count.
+void AppendEncoded(std::vector<uint8_t>& out, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count;) {
+    int run = 1;
+    while (i + run < count && run < 63 && bytes[i + run] == bytes[i]) ++run;
+    if (run > 1 || bytes[i] >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
+    out.push_back(bytes[i]);
+    i += run;
+  }
+}
+
+std::vector<uint8_t> EncodePcx(const Picture& picture) {
+  const int bytesPerLine = picture.width + (picture.width & 1);
   std::vector<uint8_t> file(128, 0);
   file[0] = 0x0A;
   file[1] = 5;
   file[2] = 1;
   file[3] = 8;
-  file[8] = static_cast<uint8_t>((width - 1) & 0xFF);
-  file[9] = static_cast<uint8_t>((width - 1) >> 8);
-  file[10] = static_cast<uint8_t>((height - 1) & 0xFF);
-  file[11] = static_cast<uint8_t>((height - 1) >> 8);
+  file[8] = static_cast<uint8_t>((picture.width - 1) & 0xFF);
+  file[9] = static_cast<uint8_t>((picture.width - 1) >> 8);
+  file[10] = static_cast<uint8_t>((picture.height - 1) & 0xFF);
+  file[11] = static_cast<uint8_t>((picture.height - 1) >> 8);
   file[65] = 3;
   file[66] = static_cast<uint8_t>(bytesPerLine & 0xFF);
   file[67] = static_cast<uint8_t>(bytesPerLine >> 8);
-  for (int y = 0; y < height; ++y) {
+  std::vector<uint8_t> line(static_cast<size_t>(bytesPerLine));
+  for (int y = 0; y < picture.height; ++y) {
     for (int plane = 0; plane < 3; ++plane) {
-      for (int x = 0; x < bytesPerLine;) {
-        const auto value = static_cast<uint8_t>((x / 8 * 29 + y * 3 + plane * 70) & 0xFF);
-        const int run = std::min(bytesPerLine - x, (x / 8) % 5 + 1);
-        if (run > 1 || value >= 0xC0) file.push_back(static_cast<uint8_t>(0xC0 | run));
-        file.push_back(value);
-        x += run;
-      }
+      for (int x = 0; x < bytesPerLine; ++x)
+        line[x] = x < picture.width ? picture.samples[(static_cast<size_t>(y) * picture.width + x) * 3 + plane] : 0;
+      AppendEncoded(file, line.data(), bytesPerLine);
     }
   }
   return file;
 }
 
-std::string WriteFixture(int width, int height) {
-  const std::string name = "/tmp/ombrix_bench_" + std::to_string(width) + "x" + std::to_string(height) + ".pcx";
-  const std::vector<uint8_t> bytes = MakePcx(width, height);
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+enum class Kind { kPhoto, kMid, kFlat };
+
+// Photo: smooth shading with noise in the low bits, nearly no runs. Mid: bands of flat colour broken
+// by a sparse dither, runs of a few to a few dozen. Flat: large areas of one colour, runs of 63.
+Picture MakePicture(Kind kind) {
+  Picture picture{kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3)};
+  uint32_t noise = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int grain = static_cast<int>(noise >> 27);  // 0..31
+      uint8_t* p = &picture.samples[(static_cast<size_t>(y) * kWidth + x) * 3];
+      for (int k = 0; k < 3; ++k) {
+        int value = 0;
+        switch (kind) {
+          case Kind::kPhoto:
+            value = (x * (k + 1) / 3 + y * (3 - k) / 4 + grain) & 0xFF;
+            break;
+          case Kind::kMid:
+            value = ((x / 24 + y / 16) * (40 + 30 * k)) & 0xF0;
+            if (grain == 0) value ^= 0x0F;
+            break;
+          case Kind::kFlat:
+            value = (x < kWidth / 2) == (y < kHeight / 2) ? 0x20 * (k + 1) : 0xE0 - 0x30 * k;
+            break;
+        }
+        p[k] = static_cast<uint8_t>(value);
+      }
+    }
   }
-  return name;
+  return picture;
 }
 
-void BM_DecodePcx(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  const int bytesPerPixel = static_cast<int>(state.range(2));
-  const std::string name = WriteFixture(width, height);
-  const int pitch = width * bytesPerPixel + 64;
-  std::vector<uint8_t> surface(static_cast<size_t>(pitch) * height);
+// The build directory, found from this program's own place in it (BUILD/bench/ombrix_bench).
+fs::path BuildDir() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+}
+
+// A scratch directory for this run's files, removed at exit.
+const fs::path& ScratchDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("ombrix-pcx-bench-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(ScratchDir(), error);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+std::string PictureFile(Kind kind) {
+  static const char* const names[] = {"photo.pcx", "mid.pcx", "flat.pcx"};
+  const fs::path path = ScratchDir() / names[static_cast<int>(kind)];
+  if (!fs::exists(path)) {
+    const std::vector<uint8_t> bytes = EncodePcx(MakePicture(kind));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::fclose(file);
+    }
+  }
+  return path.string();
+}
+
+// The images of the game's archive, by member name, and their plain copies (extracted with jftool).
+struct GameImages {
+  std::vector<std::string> members;
+  std::vector<std::string> copies;
+  bool ready = false;
+};
+
+const GameImages& TheGameImages() {
+  static const GameImages images = [] {
+    GameImages result;
+    const fs::path archive = BuildDir() / "game" / "data" / "vexlin.jf";
+    const fs::path jftool = BuildDir() / "tools" / "jftool";
+    const fs::path copies = ScratchDir() / "game";
+    fs::create_directories(copies);
+    const std::string command =
+        "'" + jftool.string() + "' extract '" + archive.string() + "' -C '" + copies.string() + "' >/dev/null";
+    if (!fs::exists(archive) || std::system(command.c_str()) != 0) return result;
+    JfOpenArchive(archive.c_str());
+    if (!JfEnabled) return result;
+    for (const JfDirEntry* entry = JfDirectory.head; entry != nullptr; entry = entry->next) {
+      const std::string name = entry->name;
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".pcx") != 0) continue;
+      result.members.push_back(name);
+      result.copies.push_back((copies / name).string());
+    }
+    result.ready = !result.members.empty();
+    return result;
+  }();
+  return images;
+}
+
+// Ours: the image decoded into a 640 x 480 32-bit surface, as the game's loaders do.
+bool Decode(const std::string& name, std::vector<uint8_t>& surface) {
+  return DecodePcx(name.c_str(), 0, 0, surface.data(), kPitch, kBytesPerPixel, kWidth, kHeight);
+}
+
+void BM_DecodePictureOurs(benchmark::State& state, Kind kind) {
+  const std::string name = PictureFile(kind);
+  std::vector<uint8_t> surface(static_cast<size_t>(kPitch) * kHeight);
   for (auto _ : state) {
-    const bool decoded = DecodePcx(name.c_str(), 0, 0, surface.data(), pitch, bytesPerPixel, width, height);
-    benchmark::DoNotOptimize(decoded);
+    if (!Decode(name, surface)) {
+      state.SkipWithError("DecodePcx failed");
+      return;
+    }
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * width * height);
-  std::remove(name.c_str());
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-}  // namespace
+void BM_DecodeGameImagesOurs(benchmark::State& state) {
+  const GameImages& images = TheGameImages();
+  if (!images.ready) {
+    state.SkipWithError("no game archive or jftool in the build");
+    return;
+  }
+  std::vector<uint8_t> surface(static_cast<size_t>(kPitch) * kHeight);
+  for (auto _ : state) {
+    for (const std::string& member : images.members) {
+      if (!Decode(member, surface)) {
+        state.SkipWithError("DecodePcx failed");
+        return;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images.members.size()));
+}
 
-BENCHMARK(BM_DecodePcx)->Args({640, 480, 4})->Args({640, 480, 3})->Args({112, 400, 4})->Args({17, 17, 4});
+// A header that claims 255 planes of 32767 bytes per line over a few data bytes, into a 640 x 480
+// surface: what lands outside the surface costs no more than the passes over the buffer it takes.
+void BM_DecodeHostileHeader(benchmark::State& state) {
+  std::vector<uint8_t> bytes = EncodePcx(Picture{1, 1, {1, 2, 3}});
+  bytes.resize(128);
+  bytes[8] = bytes[9] = bytes[10] = bytes[11] = bytes[66] = 0xFF;
+  bytes[9] = bytes[11] = bytes[67] = 0x7F;
+  bytes[65] = 255;
+  bytes.insert(bytes.end(), {0xC5, 0x11, 0x22, 0xFF});
+  const std::string path = (ScratchDir() / "hostile.pcx").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    state.SkipWithError("cannot write the file");
+    return;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  std::vector<uint8_t> surface(static_cast<size_t>(kPitch) * kHeight);
+  for (auto _ : state) {
+    Decode(path, surface);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_DecodeHostileHeader)->Name("decode_pcx_hostile_header")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_DecodePictureOurs, photo, Kind::kPhoto)->Name("decode_pcx_640x480_photo/ours");
+BENCHMARK_CAPTURE(BM_DecodePictureOurs, mid, Kind::kMid)->Name("decode_pcx_640x480_mid/ours");
+BENCHMARK_CAPTURE(BM_DecodePictureOurs, flat, Kind::kFlat)->Name("decode_pcx_640x480_flat/ours");
+BENCHMARK(BM_DecodeGameImagesOurs)->Name("decode_pcx_game_images/ours");
+
+#if OMBRIX_HAVE_SDL2_IMAGE
+// The peer: the file loaded to a surface and freed again.
+bool Load(const std::string& path) {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (surface == nullptr) return false;
+  benchmark::DoNotOptimize(surface->pixels);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+void BM_DecodePicturePeer(benchmark::State& state, Kind kind) {
+  const std::string path = PictureFile(kind);
+  for (auto _ : state) {
+    if (!Load(path)) {
+      state.SkipWithError(IMG_GetError());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_DecodeGameImagesPeer(benchmark::State& state) {
+  const GameImages& images = TheGameImages();
+  if (!images.ready) {
+    state.SkipWithError("no game archive or jftool in the build");
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& copy : images.copies) {
+      if (!Load(copy)) {
+        state.SkipWithError(IMG_GetError());
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images.copies.size()));
+}
+
+BENCHMARK_CAPTURE(BM_DecodePicturePeer, photo, Kind::kPhoto)->Name("decode_pcx_640x480_photo/peer");
+BENCHMARK_CAPTURE(BM_DecodePicturePeer, mid, Kind::kMid)->Name("decode_pcx_640x480_mid/peer");
+BENCHMARK_CAPTURE(BM_DecodePicturePeer, flat, Kind::kFlat)->Name("decode_pcx_640x480_flat/peer");
+BENCHMARK(BM_DecodeGameImagesPeer)->Name("decode_pcx_game_images/peer");
+#endif
+
+}  // namespace

@@ -1,4 +1,5 @@
-// The cost of one video step (read, decode, copy to a surface) per codec, in order and with seeks.
+// The cost of one video step: the game's own videos stepped onto the screen band against the 50 ms
+// between steps, and each codec's step and seek on generated stripes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compare.h"
+#include "graphics/draw.h"
 #include "platform/avi_writer.h"
 #include "platform/ddraw.h"
 #include "platform/test_mode.h"
@@ -95,6 +98,40 @@ void Codecs(benchmark::internal::Benchmark* b) {
   }
   b->ArgNames({"codec", "width", "height"});
 }
+
+OMBRIX_COMPARISON({"step_video_on_screen_intro", "50 ms budget", bench::Goal::kCostAtMost, 0.01, 0.050});
+OMBRIX_COMPARISON({"step_video_on_screen_bomb", "50 ms budget", bench::Goal::kCostAtMost, 0.01, 0.050});
+
+// The game's data directory, found from this program's own place in the build (BUILD/bench/ombrix_bench).
+std::filesystem::path GameData() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "game" / "data";
+}
+
+// One StepVideoOnScreen as the intro loop makes it once 50 ms have passed: the next frame decoded,
+// converted at its own size into the video surface and stretched by our blitter into the 640 x 200
+// band of the primary surface. The video loops so that every step decodes a frame.
+void BM_StepVideoOnScreen(benchmark::State& state, const char* file) {
+  testmode::Scope testMode;
+  CDraw draw(0);
+  const std::string path = (GameData() / file).string();
+  if (!std::filesystem::exists(path) || draw.InitDisplay() != 1 || draw.CreateAviSurface(path.c_str(), 1) != 1 ||
+      draw.avi->Failed()) {
+    state.SkipWithError("the game's video did not open (build the game data first)");
+    return;
+  }
+  for (auto _ : state) {
+    testmode::AdvanceClock(kVideoStepMs);
+    if (draw.StepVideoOnScreen() != 1) {
+      state.SkipWithError("the video ended");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(BM_StepVideoOnScreen, intro, "data016.avi")->Name("step_video_on_screen_intro/ours");
+BENCHMARK_CAPTURE(BM_StepVideoOnScreen, bomb, "data000.avi")->Name("step_video_on_screen_bomb/ours");
 
 BENCHMARK(BM_StepInOrder)->Apply(Codecs);
 BENCHMARK(BM_DecodeWithSeeks)->Apply(Codecs);

@@ -255,8 +255,171 @@ INSTANTIATE_TEST_SUITE_P(Files, PcxHostileTest,
                                          Hostile{"NoPlanes", HeaderOnly(9, 7, 0, 10)},
                                          Hostile{"NegativeBytesPerLine", HeaderOnly(9, 7, 3, -2)},
                                          Hostile{"BytesPerLineBelowWidth", HeaderOnly(9, 7, 3, 2)},
-                                         Hostile{"InvertedCorners", HeaderOnly(-5, -5, 3, 10)}),
+                                         Hostile{"InvertedCorners", HeaderOnly(-5, -5, 3, 10)},
+                                         // Gigabytes of output per call if every line were decoded
+                                         // through: what lands outside the surface is skipped.
+                                         Hostile{"AllPlanesWidestLines", HeaderOnly(32767, 32767, 255, 32767)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Streams whose bytes, once the file is used up and the buffer only repeats, never emit another
+// byte: the image can never be completed, so the decode ends with what it wrote so far.
+struct Silent {
+  const char* name;
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> firstPixels;  // what the 4 x 1 one-plane image's pixels hold afterwards
+};
+
+class PcxSilentStreamTest : public PcxTest, public testing::WithParamInterface<Silent> {};
+
+TEST_P(PcxSilentStreamTest, EndsTheDecodeWithWhatWasWritten) {
+  WriteRaw("silent.pcx", 4, 3, 1, 4, GetParam().data);
+  Canvas canvas(4, 3, 3);
+  ASSERT_TRUE(canvas.Decode("silent.pcx"));
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.At(x, 0, 0), GetParam().firstPixels[x]) << "pixel " << x;
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.At(x, y, 0), kUntouched) << "pixel (" << x << ", " << y << ")";
+  }
+  EXPECT_EQ(LinesAfterBanner().back(), "Finished decoding pcx file : silent.pcx");
+}
+
+std::vector<uint8_t> CountZeroPairs(std::vector<uint8_t> start, size_t total) {
+  while (start.size() < total) start.insert(start.end(), {0xC0, 0x33});
+  start.resize(total);
+  return start;
+}
+
+std::vector<uint8_t> WithLast(std::vector<uint8_t> bytes, uint8_t last) {
+  bytes.push_back(last);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PcxSilentStreamTest,
+    testing::Values(
+        // A whole buffer of count-0 runs.
+        Silent{"CountZeroRuns", CountZeroPairs({}, 2048), {kUntouched, kUntouched, kUntouched, kUntouched}},
+        // A literal, then count-0 runs up to a count byte that ends the buffer: on every pass after
+        // the first, the literal is that run's value and the runs start one byte later.
+        Silent{"CountZeroRunsAcrossTheRefill", WithLast(CountZeroPairs({0x05}, 2047), 0xC0),
+               {5, kUntouched, kUntouched, kUntouched}},
+        // The same, from a file longer than one buffer.
+        Silent{"AfterAFullBlock", CountZeroPairs(CountZeroPairs({0x07}, 2047), 4096),
+               {7, kUntouched, kUntouched, kUntouched}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The decode as the format defines it, one byte and one emitted byte at a time over the 2048-byte
+// buffer: the reference the decoder's run loops, skips and replays are held to.
+void ModelDecode(const std::vector<uint8_t>& file, Canvas& canvas, int x0, int y0) {
+  const auto word = [&](int at) { return static_cast<int16_t>(file[at] | file[at + 1] << 8); };
+  const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;
+  const int planes = file[65], bytesPerLine = word(66);
+  const int64_t lineLength = bytesPerLine > 0 ? int64_t{bytesPerLine} * planes : 0;
+  std::vector<uint8_t> buffer(2048, 0);
+  size_t next = 128, index = 0;
+  const auto refill = [&] {
+    const size_t n = std::min<size_t>(2048, file.size() - next);
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(next), file.begin() + static_cast<std::ptrdiff_t>(next + n),
+              buffer.begin());
+    next += n;
+    index = 0;
+  };
+  const auto take = [&] {
+    const uint8_t b = buffer[index++];
+    if (index == 2048) refill();
+    return b;
+  };
+  refill();
+  for (int64_t row = 0; row < std::min<int64_t>(height, int64_t{canvas.height} - y0); ++row) {
+    int64_t decoded = 0, column = 0, plane = planes - 1;
+    while (decoded < lineLength) {
+      const uint8_t b = take();
+      int count = 1;
+      uint8_t value = b;
+      if (b >= 0xC0) {
+        count = b & 0x3F;
+        value = take();
+      }
+      for (int i = 0; i < count && decoded < lineLength; ++i, ++decoded) {
+        const int64_t px = x0 + column, py = y0 + row;
+        if (column < width && px >= 0 && px < canvas.width && py >= 0 && plane < canvas.bytesPerPixel) {
+          canvas.bytes[static_cast<size_t>(py * canvas.pitch + px * canvas.bytesPerPixel + plane)] = value;
+        }
+        if (++column == bytesPerLine) {
+          column = 0;
+          --plane;
+        }
+      }
+    }
+  }
+}
+
+struct Differential {
+  const char* name;
+  int width, height, planes, bytesPerLine;
+  size_t dataBytes;
+  int literalPercent;  // of the tokens; the others are runs of 0 to 63
+  int surfaceWidth, surfaceHeight, bytesPerPixel, x, y;
+};
+
+// Random tokens, with a count byte at the end of every 2048-byte block so that runs straddle refills
+// (also on every replay of a buffer once the file is used up).
+std::vector<uint8_t> RandomStream(const Differential& c, uint32_t seed) {
+  std::vector<uint8_t> data;
+  uint32_t state = seed * 2654435761u + 1;
+  const auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  while (data.size() < c.dataBytes) {
+    if (static_cast<int>(next() % 100) < c.literalPercent) {
+      data.push_back(static_cast<uint8_t>(next() % 0xC0));
+    } else {
+      data.push_back(static_cast<uint8_t>(0xC0 | next() % 64));
+      data.push_back(static_cast<uint8_t>(next()));
+    }
+  }
+  data.resize(c.dataBytes);
+  for (size_t at = 2047; at < data.size(); at += 2048) data[at] = static_cast<uint8_t>(0xC0 | (at / 2048 * 7 + 3) % 64);
+  return data;
+}
+
+class PcxDifferentialTest : public PcxTest, public testing::WithParamInterface<Differential> {};
+
+TEST_P(PcxDifferentialTest, WritesWhatAByteAtATimeDecodeWrites) {
+  const Differential& c = GetParam();
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    std::vector<uint8_t> file = pcxwriter::Header(c.width, c.height, c.planes, c.bytesPerLine);
+    const std::vector<uint8_t> data = RandomStream(c, seed);
+    file.insert(file.end(), data.begin(), data.end());
+    Write("random.pcx", file);
+    Canvas decoded(c.surfaceWidth, c.surfaceHeight, c.bytesPerPixel), expected = decoded;
+    ASSERT_TRUE(decoded.Decode("random.pcx", c.x, c.y));
+    ModelDecode(file, expected, c.x, c.y);
+    ASSERT_EQ(decoded.bytes.size(), expected.bytes.size());
+    for (size_t i = 0; i < expected.bytes.size(); ++i) {
+      ASSERT_EQ(int(decoded.bytes[i]), int(expected.bytes[i]))
+          << "seed " << seed << ": byte " << i % decoded.pitch << " of row " << i / decoded.pitch;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PcxDifferentialTest,
+    testing::Values(
+        Differential{"Mixed32", 37, 9, 3, 38, 60000, 50, 40, 12, 4, 0, 0},
+        Differential{"Mixed24Clipped", 37, 9, 3, 38, 60000, 50, 20, 6, 3, -5, -3},
+        Differential{"RunsOnly32", 50, 12, 3, 50, 60000, 0, 50, 12, 4, 0, 0},
+        Differential{"LiteralsOnly32", 61, 7, 3, 62, 60000, 100, 64, 9, 4, 2, 1},
+        Differential{"ReplayOfOneShortBlock", 30, 20, 3, 30, 700, 60, 32, 22, 4, 0, 0},
+        Differential{"ReplayAfterSeveralBlocks", 200, 40, 3, 200, 5000, 40, 210, 45, 4, 3, 2},
+        Differential{"ManyPlanesReplayed", 20, 6, 255, 300, 3000, 90, 24, 8, 4, 0, 0},
+        Differential{"ManyPlanesReplayedRuns", 20, 6, 255, 300, 3000, 30, 24, 8, 3, -3, -2},
+        Differential{"ManyPlanesFromAFile", 20, 3, 200, 260, 200000, 70, 16, 5, 4, -2, 0},
+        Differential{"FourPlanesInto24", 16, 5, 4, 16, 20000, 50, 16, 5, 3, 0, 0},
+        Differential{"OnePlaneWideSurface", 9, 9, 1, 10, 20000, 50, 9, 9, 4, 0, 0},
+        Differential{"WidthBeyondTheLine", 40, 6, 3, 10, 20000, 50, 40, 6, 4, 0, 0},
+        Differential{"LinesWiderThanTheSurface", 300, 10, 3, 300, 30000, 60, 12, 30, 4, -100, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An image placed so that it reaches past the surface is clipped to it.
 struct Placement {
