@@ -94,4 +94,6 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<float> mix_;       // one block of the float mix
   std::vector<float> scratch_;   // one block of a music stream
+  std::vector<float> gains_;     // one block of a ramp's gains
+  std::vector<uint64_t> staging_;  // one block of gathered sample values
 };
