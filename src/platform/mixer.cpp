@@ -38,13 +38,9 @@ void Store(T* at, Vector vector) {
 
 F4 ToFloat(I4 values) { return __builtin_convertvector(values, F4); }
 
-// Sign-extends lanes 0-3 or 4-7 of eight 16-bit values to 32 bits.
-I4 Low16(S8 values) { return reinterpret_cast<I4>(__builtin_shufflevector(values, values, 0, 0, 1, 1, 2, 2, 3, 3)) >> 16; }
-I4 High16(S8 values) { return reinterpret_cast<I4>(__builtin_shufflevector(values, values, 4, 4, 5, 5, 6, 6, 7, 7)) >> 16; }
-
-// Each lane's gain for two stereo frames: frames 0 and 1, or 2 and 3, of four.
-F4 FirstPair(F4 gains) { return __builtin_shufflevector(gains, gains, 0, 0, 1, 1); }
-F4 SecondPair(F4 gains) { return __builtin_shufflevector(gains, gains, 2, 2, 3, 3); }
+// The low and the high 16-bit halves of 32-bit lanes, sign-extended.
+I4 LowHalves(I4 words) { return reinterpret_cast<I4>(reinterpret_cast<U4>(words) << 16) >> 16; }
+I4 HighHalves(I4 words) { return words >> 16; }
 
 float Fraction(uint32_t fraction) { return static_cast<float>(static_cast<int32_t>(fraction >> 1)) * kHalfFraction; }
 F4 Fraction(U4 fractions) { return ToFloat(reinterpret_cast<I4>(fractions >> 1)) * kHalfFraction; }
@@ -62,183 +58,196 @@ struct Pan {
   float left, right;
 };
 
-// The gain of the next four frames, left and right, as two stereo pairs.
+// Where a run's frames go in the block's mix: all left values, then all right values.
+struct Out {
+  float* left;
+  float* right;
+  Out From(size_t frame) const { return {left + frame, right + frame}; }
+  void Add(size_t frame, F4 l, F4 r) const {
+    Store(left + frame, Load<F4>(left + frame) + l);
+    Store(right + frame, Load<F4>(right + frame) + r);
+  }
+};
+
+// The left and right gains of four frames: per frame while ramping, else fixed.
 template <bool kRamp>
 struct Gains {
-  const float* ramp;  // per frame while ramping
-  F4 first, second;   // otherwise fixed
-  Gains(const float* rampGains, float gain, Pan pan) : ramp(rampGains) {
-    const F4 sides = {pan.left, pan.right, pan.left, pan.right};
-    first = second = gain * sides;
-  }
-  void At(size_t frame, F4& a, F4& b, F4 sides) const {
+  const float* ramp;
+  F4 left, right;
+  Gains(const float* rampGains, float gain, Pan pan)
+      : ramp(rampGains), left(F4{} + gain * pan.left), right(F4{} + gain * pan.right) {}
+  void At(size_t frame, Pan pan, F4& l, F4& r) const {
     if constexpr (kRamp) {
       const F4 gains = Load<F4>(ramp + frame);
-      a = FirstPair(gains) * sides;
-      b = SecondPair(gains) * sides;
+      l = gains * pan.left;
+      r = gains * pan.right;
     } else {
-      a = first;
-      b = second;
+      l = left;
+      r = right;
     }
   }
 };
 
 // One frame at `position`, any position inside the sample: after the last value comes the first
 // when the sample loops, else the last again.
-void MixFrame(const SampleData& sample, uint64_t position, float gain, Pan pan, float* mix) {
+void MixFrame(const SampleData& sample, uint64_t position, float gain, Pan pan, float* left, float* right) {
   const size_t length = sample.FrameCount();
   const int16_t* data = sample.frames.data();
   const size_t index = static_cast<size_t>(position >> 32);
   const size_t next = index + 1 < length ? index + 1 : (sample.loop ? 0 : index);
   const float fraction = Fraction(static_cast<uint32_t>(position));
-  float left, right;
+  float l, r;
   if (sample.channels == 2) {
     const float a = data[2 * index], b = data[2 * next];
     const float c = data[2 * index + 1], d = data[2 * next + 1];
-    left = a + (b - a) * fraction;
-    right = c + (d - c) * fraction;
+    l = a + (b - a) * fraction;
+    r = c + (d - c) * fraction;
   } else {
     const float a = data[index], b = data[next];
-    left = right = a + (b - a) * fraction;
+    l = r = a + (b - a) * fraction;
   }
-  mix[0] += left * (gain * pan.left);
-  mix[1] += right * (gain * pan.right);
+  *left += l * (gain * pan.left);
+  *right += r * (gain * pan.right);
 }
 
 // `count` frames stepping one whole frame at a time from `data`: the values themselves, no interpolation.
 template <int kChannels, bool kRamp>
-void MixUnitRun(const int16_t* data, size_t count, const float* ramp, float gain, Pan pan, float* mix) {
+void MixUnitRun(const int16_t* data, size_t count, const float* ramp, float gain, Pan pan, Out out) {
   const Gains<kRamp> gains(ramp, gain, pan);
-  const F4 sides = {pan.left, pan.right, pan.left, pan.right};
   size_t frame = 0;
+  F4 gl, gr;
   if constexpr (kChannels == 1) {
     for (; frame + 8 <= count; frame += 8) {
-      const S8 values = Load<S8>(data + frame);
-      for (size_t half = 0; half < 2; ++half) {
-        const F4 s = ToFloat(half == 0 ? Low16(values) : High16(values));
-        F4 g0, g1;
-        gains.At(frame + 4 * half, g0, g1, sides);
-        float* out = mix + 2 * (frame + 4 * half);
-        Store(out, Load<F4>(out) + FirstPair(s) * g0);
-        Store(out + 4, Load<F4>(out + 4) + SecondPair(s) * g1);
-      }
+      // Eight values as four words of two: even values in the low halves, odd ones in the high.
+      const I4 words = Load<I4>(data + frame);
+      const I4 even = LowHalves(words), odd = HighHalves(words);
+      const F4 first = ToFloat(__builtin_shufflevector(even, odd, 0, 4, 1, 5));
+      const F4 second = ToFloat(__builtin_shufflevector(even, odd, 2, 6, 3, 7));
+      gains.At(frame, pan, gl, gr);
+      out.Add(frame, first * gl, first * gr);
+      gains.At(frame + 4, pan, gl, gr);
+      out.Add(frame + 4, second * gl, second * gr);
     }
   } else {
     for (; frame + 4 <= count; frame += 4) {
-      const S8 values = Load<S8>(data + 2 * frame);
-      F4 g0, g1;
-      gains.At(frame, g0, g1, sides);
-      float* out = mix + 2 * frame;
-      Store(out, Load<F4>(out) + ToFloat(Low16(values)) * g0);
-      Store(out + 4, Load<F4>(out + 4) + ToFloat(High16(values)) * g1);
+      // Four frames as four words: left in the low half, right in the high.
+      const I4 words = Load<I4>(data + 2 * frame);
+      gains.At(frame, pan, gl, gr);
+      out.Add(frame, ToFloat(LowHalves(words)) * gl, ToFloat(HighHalves(words)) * gr);
     }
   }
   for (; frame < count; ++frame) {
     const float g = kRamp ? ramp[frame] : gain;
-    const float left = data[kChannels * frame], right = data[kChannels * frame + kChannels - 1];
-    mix[2 * frame] += left * (g * pan.left);
-    mix[2 * frame + 1] += right * (g * pan.right);
+    const float l = data[kChannels * frame], r = data[kChannels * frame + kChannels - 1];
+    out.left[frame] += l * (g * pan.left);
+    out.right[frame] += r * (g * pan.right);
   }
 }
 
 // `count` frames at any step whose values and next values all lie inside the sample. Each frame's
-// two values are gathered first, one load each; the interpolation then runs four frames at a time.
+// values and the next frame's are gathered first, one load each; the interpolation then runs four
+// frames at a time.
 template <int kChannels, bool kRamp>
 void MixSteppedRun(const SampleData& sample, uint64_t position, uint64_t step, size_t count,
-                   const float* ramp, float gain, Pan pan, float* mix, uint64_t* staging) {
+                   const float* ramp, float gain, Pan pan, Out out, uint64_t* staging) {
   const int16_t* data = sample.frames.data();
-  constexpr size_t kPair = 2 * kChannels * sizeof(int16_t);  // a frame's values and the next frame's
+  constexpr size_t kPair = 2 * kChannels * sizeof(int16_t);
   auto* pairs = reinterpret_cast<unsigned char*>(staging);
   uint64_t at = position;
-  for (size_t frame = 0; frame < count; ++frame) {
+  const auto gather = [&](size_t frame) {
     std::memcpy(pairs + kPair * frame, data + kChannels * static_cast<size_t>(at >> 32), kPair);
     at += step;
+  };
+  size_t frame = 0;
+  for (; frame + 4 <= count; frame += 4) {
+    gather(frame);
+    gather(frame + 1);
+    gather(frame + 2);
+    gather(frame + 3);
   }
   const Gains<kRamp> gains(ramp, gain, pan);
-  const F4 sides = {pan.left, pan.right, pan.left, pan.right};
   const auto fraction = static_cast<uint32_t>(position);
   const auto fractionStep = static_cast<uint32_t>(step);
   U4 fractions = {fraction, fraction + fractionStep, fraction + 2 * fractionStep, fraction + 3 * fractionStep};
   const U4 fractionsStep = U4{} + 4 * fractionStep;
-  size_t frame = 0;
-  for (; frame + 4 <= count; frame += 4) {
+  for (frame = 0; frame + 4 <= count; frame += 4) {
     const F4 f = Fraction(fractions);
     fractions += fractionsStep;
-    F4 g0, g1;
-    gains.At(frame, g0, g1, sides);
-    float* out = mix + 2 * frame;
+    F4 l, r;
     if constexpr (kChannels == 1) {
-      const U4 words = Load<U4>(pairs + kPair * frame);
-      const F4 a = ToFloat(reinterpret_cast<I4>(words << 16) >> 16), b = ToFloat(reinterpret_cast<I4>(words) >> 16);
-      const F4 s = a + (b - a) * f;
-      Store(out, Load<F4>(out) + FirstPair(s) * g0);
-      Store(out + 4, Load<F4>(out + 4) + SecondPair(s) * g1);
+      const I4 words = Load<I4>(pairs + kPair * frame);
+      const F4 a = ToFloat(LowHalves(words)), b = ToFloat(HighHalves(words));
+      l = r = a + (b - a) * f;
     } else {
-      // Per frame: left, right, next left, next right.
-      const S8 first = Load<S8>(pairs + kPair * frame), second = Load<S8>(pairs + kPair * (frame + 2));
-      const F4 f0 = FirstPair(f), f1 = SecondPair(f);
-      const I4 p = Low16(first), q = High16(first), r = Low16(second), t = High16(second);
-      const F4 a0 = ToFloat(__builtin_shufflevector(p, q, 0, 1, 4, 5));
-      const F4 b0 = ToFloat(__builtin_shufflevector(p, q, 2, 3, 6, 7));
-      const F4 a1 = ToFloat(__builtin_shufflevector(r, t, 0, 1, 4, 5));
-      const F4 b1 = ToFloat(__builtin_shufflevector(r, t, 2, 3, 6, 7));
-      Store(out, Load<F4>(out) + (a0 + (b0 - a0) * f0) * g0);
-      Store(out + 4, Load<F4>(out + 4) + (a1 + (b1 - a1) * f1) * g1);
+      // Per frame two words: left and right, then the next frame's left and right.
+      const I4 first = Load<I4>(pairs + kPair * frame), second = Load<I4>(pairs + kPair * (frame + 2));
+      const I4 now = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+      const I4 next = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+      const F4 a = ToFloat(LowHalves(now)), b = ToFloat(LowHalves(next));
+      const F4 c = ToFloat(HighHalves(now)), d = ToFloat(HighHalves(next));
+      l = a + (b - a) * f;
+      r = c + (d - c) * f;
     }
+    F4 gl, gr;
+    gains.At(frame, pan, gl, gr);
+    out.Add(frame, l * gl, r * gr);
   }
   for (; frame < count; ++frame)
-    MixFrame(sample, position + frame * step, kRamp ? ramp[frame] : gain, pan, mix + 2 * frame);
+    MixFrame(sample, position + frame * step, kRamp ? ramp[frame] : gain, pan, out.left + frame, out.right + frame);
 }
 
 template <bool kRamp>
 void MixRunWith(const SampleData& sample, uint64_t position, uint64_t step, size_t count, const float* ramp,
-                float gain, Pan pan, float* mix, uint64_t* staging) {
+                float gain, Pan pan, Out out, uint64_t* staging) {
   const bool stereo = sample.channels == 2;
   if (step == kOneFrame && static_cast<uint32_t>(position) == 0) {
     const int16_t* data = sample.frames.data() + (stereo ? 2 : 1) * static_cast<size_t>(position >> 32);
     if (stereo)
-      MixUnitRun<2, kRamp>(data, count, ramp, gain, pan, mix);
+      MixUnitRun<2, kRamp>(data, count, ramp, gain, pan, out);
     else
-      MixUnitRun<1, kRamp>(data, count, ramp, gain, pan, mix);
+      MixUnitRun<1, kRamp>(data, count, ramp, gain, pan, out);
   } else if (stereo) {
-    MixSteppedRun<2, kRamp>(sample, position, step, count, ramp, gain, pan, mix, staging);
+    MixSteppedRun<2, kRamp>(sample, position, step, count, ramp, gain, pan, out, staging);
   } else {
-    MixSteppedRun<1, kRamp>(sample, position, step, count, ramp, gain, pan, mix, staging);
+    MixSteppedRun<1, kRamp>(sample, position, step, count, ramp, gain, pan, out, staging);
   }
 }
 
 // `count` frames from `position` whose values and next values all lie inside the sample, with the
 // gains of a ramp (one per frame) or, without `ramp`, one gain.
 void MixRun(const SampleData& sample, uint64_t position, uint64_t step, size_t count, const float* ramp,
-            float gain, Pan pan, float* mix, uint64_t* staging) {
+            float gain, Pan pan, Out out, uint64_t* staging) {
   if (ramp != nullptr)
-    MixRunWith<true>(sample, position, step, count, ramp, gain, pan, mix, staging);
+    MixRunWith<true>(sample, position, step, count, ramp, gain, pan, out, staging);
   else
-    MixRunWith<false>(sample, position, step, count, ramp, gain, pan, mix, staging);
+    MixRunWith<false>(sample, position, step, count, ramp, gain, pan, out, staging);
 }
 
 F4 Select(I4 mask, F4 yes, F4 no) {
   return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(yes)) | (~mask & reinterpret_cast<I4>(no)));
 }
 
-// The float mix to int16, clamped, rounded to nearest as lrintf does.
-void ToInt16(const float* mix, int16_t* out, size_t count) {
+// The block's float mix (all left values, then all right values) to interleaved int16, clamped and
+// rounded to nearest as lrintf does.
+void ToInt16(const float* left, const float* right, int16_t* out, size_t frames) {
   constexpr float kLow = -32768.0f, kHigh = 32767.0f;
-  constexpr float kRound = 12582912.0f;   // 1.5 * 2^23: adding it leaves the rounded integer in the low bits
+  constexpr float kRound = 12582912.0f;  // 1.5 * 2^23: adding it leaves the rounded integer in the low bits
   constexpr int32_t kRoundBits = 0x4B400000;
-  size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    I4 rounded[2];
-    for (size_t half = 0; half < 2; ++half) {
-      F4 value = Load<F4>(mix + i + 4 * half);
-      value = Select(value < kLow, F4{} + kLow, value);
-      value = Select(value > kHigh, F4{} + kHigh, value);
-      rounded[half] = reinterpret_cast<I4>(value + kRound) - kRoundBits;
-    }
-    const S8 low = reinterpret_cast<S8>(rounded[0]), high = reinterpret_cast<S8>(rounded[1]);
-    Store(out + i, __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14));
+  auto rounded = [&](const float* values) {
+    F4 value = Load<F4>(values);
+    value = Select(value < kLow, F4{} + kLow, value);
+    value = Select(value > kHigh, F4{} + kHigh, value);
+    return reinterpret_cast<S8>(reinterpret_cast<I4>(value + kRound) - kRoundBits);
+  };
+  size_t frame = 0;
+  for (; frame + 4 <= frames; frame += 4) {
+    const S8 l = rounded(left + frame), r = rounded(right + frame);
+    Store(out + 2 * frame, __builtin_shufflevector(l, r, 0, 8, 2, 10, 4, 12, 6, 14));
   }
-  for (; i < count; ++i) out[i] = static_cast<int16_t>(std::lrintf(std::clamp(mix[i], kLow, kHigh)));
+  for (; frame < frames; ++frame) {
+    out[2 * frame] = static_cast<int16_t>(std::lrintf(std::clamp(left[frame], kLow, kHigh)));
+    out[2 * frame + 1] = static_cast<int16_t>(std::lrintf(std::clamp(right[frame], kLow, kHigh)));
+  }
 }
 
 }  // namespace
@@ -390,6 +399,7 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
   const uint64_t end = static_cast<uint64_t>(length) << 32;
   const uint64_t inner = static_cast<uint64_t>(length - 1) << 32;  // before this, a frame's next value is in the sample
   const Pan pan{voice.left, voice.right};
+  const Out out{mix, mix + kBlockFrames};
   size_t frame = 0;
   while (frame < sounding) {
     if (voice.position >= end) {
@@ -402,13 +412,13 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
     size_t run = (ramp ? rampFrames : sounding) - frame;
     if (voice.position >= inner) {
       // The last frame of the sample: its next value follows the sample's own rule.
-      MixFrame(sample, voice.position, gain, pan, mix + 2 * frame);
+      MixFrame(sample, voice.position, gain, pan, out.left + frame, out.right + frame);
       voice.position += voice.step;
       ++frame;
       continue;
     }
     run = std::min<uint64_t>(run, (inner - voice.position - 1) / voice.step + 1);
-    if (ramp || gain != 0) MixRun(sample, voice.position, voice.step, run, gains, gain, pan, mix + 2 * frame, staging_.data());
+    if (ramp || gain != 0) MixRun(sample, voice.position, voice.step, run, gains, gain, pan, out.From(frame), staging_.data());
     voice.position += run * voice.step;
     frame += run;
   }
@@ -429,8 +439,8 @@ void Mixer::MixMusic(Voice& voice, float* mix, size_t frames, bool render) {
   for (size_t frame = 0; frame < got; ++frame) {
     voice.gain = Glide(voice.gain, voice.target, rampStep);
     const float gain = voice.gain * kFullScale;
-    mix[2 * frame] += scratch_[2 * frame] * gain;
-    mix[2 * frame + 1] += scratch_[2 * frame + 1] * gain;
+    mix[frame] += scratch_[2 * frame] * gain;
+    mix[kBlockFrames + frame] += scratch_[2 * frame + 1] * gain;
     if (voice.stopping && voice.gain <= 0) break;
   }
   voice.done = got < frames || (voice.stopping && voice.gain <= 0);
@@ -439,7 +449,8 @@ void Mixer::MixMusic(Voice& voice, float* mix, size_t frames, bool render) {
 void Mixer::Mix(int16_t* out, size_t frames, bool renderMusic) {
   while (frames > 0) {
     const size_t block = std::min(frames, kBlockFrames);
-    std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(2 * block), 0.0f);
+    std::fill_n(mix_.begin(), block, 0.0f);
+    std::fill_n(mix_.begin() + kBlockFrames, block, 0.0f);
     for (Voice& voice : voices_) {
       if (voice.done) continue;
       if (voice.sample != nullptr)
@@ -447,7 +458,7 @@ void Mixer::Mix(int16_t* out, size_t frames, bool renderMusic) {
       else
         MixMusic(voice, mix_.data(), block, renderMusic);
     }
-    ToInt16(mix_.data(), out, 2 * block);
+    ToInt16(mix_.data(), mix_.data() + kBlockFrames, out, block);
     out += 2 * block;
     frames -= block;
   }
