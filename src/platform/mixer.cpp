@@ -1,5 +1,6 @@
 // The kit's mixer: sample playings resampled with linear interpolation, music streams, volume
-// ramps, channel stealing by priority and the int16 stereo mix.
+// ramps, channel stealing by priority and the int16 stereo mix. Each playing is mixed in runs that
+// need no per-frame checks, four frames at a time; the frames at a sample's end go one by one.
 #include "platform/mixer.h"
 
 #include <algorithm>
@@ -397,7 +398,7 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
   const size_t sounding = fadedOut ? rampFrames : frames;
 
   const uint64_t end = static_cast<uint64_t>(length) << 32;
-  const uint64_t inner = static_cast<uint64_t>(length - 1) << 32;  // before this, a frame's next value is in the sample
+  const uint64_t inner = static_cast<uint64_t>(length - 1) << 32;  // before it, a frame's next value is in the sample
   const Pan pan{voice.left, voice.right};
   const Out out{mix, mix + kBlockFrames};
   size_t frame = 0;
@@ -418,7 +419,9 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
       continue;
     }
     run = std::min<uint64_t>(run, (inner - voice.position - 1) / voice.step + 1);
-    if (ramp || gain != 0) MixRun(sample, voice.position, voice.step, run, gains, gain, pan, out.From(frame), staging_.data());
+    // A playing at volume 0 only moves on.
+    if (ramp || gain != 0)
+      MixRun(sample, voice.position, voice.step, run, gains, gain, pan, out.From(frame), staging_.data());
     voice.position += run * voice.step;
     frame += run;
   }
