@@ -92,6 +92,8 @@ class Mixer {
   int effectChannels_ = 0;
   uint64_t nextOrder_ = 0;
   std::vector<Voice> voices_;
-  std::vector<float> mix_;       // one block of the float mix
+  std::vector<float> mix_;       // one block of the float mix: its left values, then its right values
   std::vector<float> scratch_;   // one block of a music stream
+  std::vector<float> gains_;     // one block of a ramp's gains
+  std::vector<uint64_t> staging_;  // one block of gathered sample values
 };

@@ -83,10 +83,14 @@ void ClampDataChunk(std::vector<uint8_t>* bytes) {
            static_cast<uint32_t>((*bytes)[at + 2]) << 16 | static_cast<uint32_t>((*bytes)[at + 3]) << 24;
   };
   const size_t size = bytes->size();
-  if (size < 12 || std::memcmp(bytes->data(), "RIFF", 4) != 0 || std::memcmp(bytes->data() + 8, "WAVE", 4) != 0) {
+  uint64_t first = 0;  // where the chunks start
+  if (size >= 12 && std::memcmp(bytes->data(), "RIFF", 4) == 0 && std::memcmp(bytes->data() + 8, "WAVE", 4) == 0)
+    first = 12;
+  else if (size >= 4 && std::memcmp(bytes->data(), "WAVE", 4) == 0)
+    first = 4;  // SDL's loader also takes the chunks without the RIFF header before them
+  else
     return;
-  }
-  for (uint64_t at = 12; at + 8 <= size;) {
+  for (uint64_t at = first; at + 8 <= size;) {
     const uint64_t claimed = readLe32(static_cast<size_t>(at) + 4);
     const uint64_t held = size - (at + 8);
     if (std::memcmp(bytes->data() + at, "data", 4) == 0) {

@@ -61,8 +61,9 @@ key() {
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
 
-# In a sanitizer build the system's display and audio libraries keep a few blocks to the end.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# In a sanitizer build the system's display and audio libraries keep a few blocks to the end; the
+# last setting wins, so this holds when the caller's options ask for leak checks too.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec ./ombrix) &
 game_pid=$!
 

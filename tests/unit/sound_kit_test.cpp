@@ -342,6 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"cutModule", Cut(ModBytes(), 600), true, true, "Invalid module file"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+// The same file without its RIFF header, which the loader also takes.
+std::vector<uint8_t> HeaderlessOverlongWave(uint32_t claimed) {
+  std::vector<uint8_t> bytes = OverlongWave(claimed);
+  bytes.erase(bytes.begin(), bytes.begin() + 8);
+  return bytes;
+}
+
 // Up to gigabytes claimed: the sample is the ten frames the file holds, and nothing asks for more.
 TEST_F(RenderedKitTest, WaveClaimingMoreDataThanItHoldsReadsOnlyWhatIsThere) {
   for (uint32_t claimed : {0x000FFFFFu, 0xC8000000u, 0xFFFFFFFFu}) {
@@ -352,6 +359,47 @@ TEST_F(RenderedKitTest, WaveClaimingMoreDataThanItHoldsReadsOnlyWhatIsThere) {
     EXPECT_GT(heard, 0u) << "claimed " << claimed;
     EXPECT_LE(heard, 10u) << "claimed " << claimed;
     KitFreeSample(sample);
+  }
+}
+
+// The largest block SDL is asked for while `work` runs; SDL's own allocator does the work.
+struct SdlAllocations {
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline size_t largest = 0;
+  static void* Malloc(size_t size) {
+    largest = std::max(largest, size);
+    return malloc_(size);
+  }
+  static void* Calloc(size_t count, size_t size) {
+    largest = std::max(largest, count * size);
+    return calloc_(count, size);
+  }
+  static void* Realloc(void* block, size_t size) {
+    largest = std::max(largest, size);
+    return realloc_(block, size);
+  }
+  static size_t Largest(const std::function<void()>& work) {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    largest = 0;
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    work();
+    SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_);
+    return largest;
+  }
+};
+
+TEST_F(RenderedKitTest, OverlongDataChunkNeverMakesTheLoaderAskForMoreMemory) {
+  for (bool headless : {false, true}) {
+    for (uint32_t claimed : {0x000FFFFFu, 0xC8000000u, 0xFFFFFFBFu, 0xFFFFFFFFu}) {
+      const std::vector<uint8_t> bytes = headless ? HeaderlessOverlongWave(claimed) : OverlongWave(claimed);
+      KitSample sample = 0;
+      const size_t largest = SdlAllocations::Largest([&] { sample = LoadWave(bytes); });
+      EXPECT_LT(largest, 65536u) << "claimed " << claimed << (headless ? " without the RIFF header" : "");
+      if (sample != 0) KitFreeSample(sample);
+    }
   }
 }
 
