@@ -41,7 +41,7 @@ Window WindowOf(const JfDirEntry& entry, const uint8_t* archive, size_t archiveS
 void ReadWhole(GameFile file, const Window& w) {
   Bytes got;
   uint8_t buffer[97];
-  for (size_t piece = 1;; piece = piece % sizeof buffer + 13) {
+  for (size_t piece = 1;; piece = (piece * 7 + 13) % sizeof buffer + 1) {  // 1 to 97 bytes
     const size_t n = GameFileRead(buffer, 1, piece, file);
     if (n > piece) Fail("read more than asked", static_cast<long>(n));
     if (n == 0) break;
