@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (result != 0 && !video.Failed()) fuzzsupport::Fail("a playing video did not step", step);
       break;
     }
-    if (frames > 0 && (video.CurrentFrame() < 0 || video.CurrentFrame() >= frames)) fuzzsupport::Fail("frame out of range", step);
+    if (frames > 0 && (video.CurrentFrame() < 0 || video.CurrentFrame() >= frames))
+      fuzzsupport::Fail("frame out of range", step);
     if (step % 7 == 0) video.BltFastTo(x, y, screen.backBuffer);
   }
   video.BltFastTo(x, y, screen.backBuffer);
