@@ -1,5 +1,7 @@
 // Fuzzes the video surface: any file bytes as an AVI, opened on the headless display at 24 or 32
-// bits, stepped a few frames (looping or not), copied at its own size and stretched, and destroyed.
+// bits, stepped through every frame (looping or not), copied at its own size and stretched, stopped
+// and destroyed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,8 @@ constexpr const char* kFileName = "data\\video.avi";
 constexpr const char* kHostName = "data/video.avi";
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr RECT kBand{0, 140, 640, 340};
+// Enough for the game's own videos round twice; a hostile frame count stops here.
+constexpr int64_t kMostSteps = 600;
 
 enum Flag : uint8_t {
   kLoop = 1 << 0,
@@ -86,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::Input input(data, size);
   const uint8_t flags = input.Byte();
-  const int steps = input.Range(0, 6);
+  const int laps = input.Range(1, 3);  // times round a looping video
   const int x = input.Range(-8, 660), y = input.Range(-8, 500);
   fuzzsupport::InWorkDir inWorkDir;
   fuzzsupport::WriteBytes(kHostName, input.Rest(), input.RestSize());
@@ -97,10 +101,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & kColourKey) video.SetSourceColorKey(0);
   video.DecodeFrame(0);
   video.BltFastTo(0, 0, screen.backBuffer);
-  for (int i = 0; i < steps; ++i) video.NextFrame();
+  // Every frame, and round again for a looping video; a header may claim any number of frames, so
+  // the steps are bounded. Every few frames (and the last) go to the screen.
+  const int64_t frames = std::max<int32_t>(video.FrameCount(), 0);
+  const int64_t steps = std::min<int64_t>(frames * ((flags & kLoop) ? laps : 1) + 1, kMostSteps);
+  int step = 0;
+  for (; step < steps; ++step) {
+    const int result = video.NextFrame();
+    if (result != 1) {
+      if (result != 0 && !video.Failed()) fuzzsupport::Fail("a playing video did not step", step);
+      break;
+    }
+    if (frames > 0 && (video.CurrentFrame() < 0 || video.CurrentFrame() >= frames))
+      fuzzsupport::Fail("frame out of range", step);
+    if (step % 7 == 0) video.BltFastTo(x, y, screen.backBuffer);
+  }
   video.BltFastTo(x, y, screen.backBuffer);
   RECT band = kBand;
   video.BltTo(&band, screen.backBuffer);
   video.Stop();
+  if (!video.Failed() && video.NextFrame() != -1) fuzzsupport::Fail("a stopped video stepped", 0);
   return 0;
 }

@@ -2,7 +2,8 @@
 // position of its own, with guard bytes around the surface memory, in the row padding beyond the
 // surface's width, in the pixels outside the image's own rectangle and in the fourth byte of each
 // 4-byte pixel of an image of up to three planes.
-// The file is a plain file, or a member of an archive whose directory may misstate its size.
+// The file is a plain file, or a member of an archive whose directory may misstate its size; a member
+// must decode exactly as a plain file of the bytes in its window does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@ constexpr uint8_t kGuard = 0xA5;
 constexpr uint8_t kUntouched = 0x5A;
 constexpr const char* kFileName = "image.pcx";
 constexpr const char* kArchiveName = "images.jf";
+constexpr const char* kPlainName = "plain.pcx";  // not in the archive
 constexpr uint8_t kFourBytes = 1 << 0;
 constexpr uint8_t kInArchive = 1 << 1;  // one more byte: how far the member's size is misstated
 
@@ -166,9 +168,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ImageShape image = ShapeOf(decoded);
 
   const size_t surfaceBytes = static_cast<size_t>(p.pitch) * p.height;
-  std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
-  std::fill_n(memory.begin() + kGuardBytes, surfaceBytes, kUntouched);
-  DecodePcx(kFileName, p.x, p.y, memory.data() + kGuardBytes, p.pitch, p.bytesPerPixel, p.width, p.height);
+  const auto decode = [&](const char* name) {
+    std::vector<uint8_t> memory(kGuardBytes + surfaceBytes + kGuardBytes, kGuard);
+    std::fill_n(memory.begin() + kGuardBytes, surfaceBytes, kUntouched);
+    DecodePcx(name, p.x, p.y, memory.data() + kGuardBytes, p.pitch, p.bytesPerPixel, p.width, p.height);
+    return memory;
+  };
+  const std::vector<uint8_t> memory = decode(kFileName);
+  if (inArchive) {
+    // A member reads exactly like a plain file of the bytes in its window.
+    fuzzsupport::WriteBytes(kPlainName, decoded);
+    if (decode(kPlainName) != memory) fuzzsupport::Fail("a member decodes unlike a plain file of its bytes", 0);
+  }
   JfResetArchive();
   CheckUntouched(memory, p, image);
   return 0;
