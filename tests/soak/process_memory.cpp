@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +16,8 @@
 #endif
 
 #ifdef OMBRIX_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizers' allocator interface (gcc does not install that header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace soak {

@@ -68,6 +68,7 @@ struct GameResult {
   int bombsFired = 0;
   bool toppedOut = false;
   bool escaped = false;
+  int32_t music = 0;  // the menu's module stays loaded after a game only with music on
   soak::MemorySample memory;
 };
 
@@ -264,6 +265,7 @@ class Soak {
                        result->escaped = autoplayer::Report().escaped;
                        result->bombsFired = autoplayer::Report().bombsFired;
                        result->startLevel = plan.level;
+                       result->music = plan.music;
                        if (GameLogic != nullptr) {
                          result->endLevel = GameLogic->level;
                          result->lines = GameLogic->rowsCleared;
@@ -316,8 +318,10 @@ class Soak {
     if (result.style != game.style) {
       Fail(where + ": played in style " + std::to_string(result.style) + ", planned " + std::to_string(game.style));
     }
-    if (result.endLevel < plan.level) {
-      Fail(where + ": ended at level " + std::to_string(result.endLevel) + " below its start " + std::to_string(plan.level));
+    // Starting levels outside the level tables play their nearest level, 1 or 10.
+    const int32_t first = std::clamp(plan.level, 1, 10);
+    if (result.endLevel < first) {
+      Fail(where + ": ended at level " + std::to_string(result.endLevel) + " below its start " + std::to_string(first));
     }
     if (!result.toppedOut && !result.escaped) Fail(where + ": ended by an Escape that the player never pressed");
     if (!game.fireBombs && result.bombsFired != 0) Fail(where + ": fired a bomb it was not to fire");
@@ -407,7 +411,11 @@ int main(int argc, char** argv) {
   std::printf("  ended by Escape: %d, topped out: %d\n", escaped, toppedOut);
   std::printf("  bombs fired: %d (in %d games)\n  lines cleared: %ld\n", bombs, bombGames, lines);
   if (!games.empty()) {
-    const soak::MemorySample first = games.front().memory, last = games.back().memory;
+    // The baseline is the first game of a run with the same music setting as the last one's.
+    const GameResult& baseline = *std::find_if(games.begin(), games.end(),
+                                               [&](const GameResult& game) { return game.music == games.back().music; });
+    const soak::MemorySample first = baseline.memory, last = games.back().memory;
+    std::printf("  memory after a game, from the first game with music %d on:\n", games.back().music);
     std::printf("  heap in use (%s): first %.2f MiB, last %.2f MiB, peak %.2f MiB; bound first + %.2f MiB\n",
                 soak::HeapSource(), Mib(first.heapBytes), Mib(last.heapBytes), Mib(peak.heapBytes), Mib(kHeapBound));
     std::printf("  resident set: first %.2f MiB, last %.2f MiB, peak %.2f MiB; bound first + %.2f MiB\n",
