@@ -31,11 +31,11 @@ const std::string kAlarmLoaded = "Loaded sound : data\\data003.pxd";
 const std::string kAlertOver = "Started decoding pcx file : frame1.pcx";
 const std::string kGameOver = "Game over..:";
 
-// Heap growth allowed from the first game's sample to the last one's. The harness keeps every log
-// line of a run for its steps (a run holds up to four games, a few hundred lines each) and the
-// allocators keep some slack; a leak of one surface, sample or video frame per game passes it
-// within a few games.
-constexpr uint64_t kHeapBound = 1u << 20;
+// Heap growth allowed from the first game's sample to the last one's, taken in runs of the same
+// settings: games differ by a few tens of kilobytes (the allocator's state, the game object's
+// containers), while a leak of one surface, sample or video frame per game passes it within a game
+// or two.
+constexpr uint64_t kHeapBound = 512u << 10;
 // The resident set also holds what the allocator keeps after frees; under AddressSanitizer that
 // includes its quarantine of freed blocks, which fills up over the first runs (its cap is below).
 constexpr uint64_t kResidentBound = 16u << 20;
@@ -57,6 +57,8 @@ struct RunPlan {
   int32_t level = 1;
   int32_t style = 0;  // the settings file's style
   int32_t music = 1;
+  int32_t blitter = 0;  // 1: the copies are done through locks on the CPU
+  int32_t xres = 640, yres = 480;
   std::vector<GamePlan> games;
 };
 
@@ -69,6 +71,8 @@ struct GameResult {
   bool toppedOut = false;
   bool escaped = false;
   int32_t music = 0;  // the menu's module stays loaded after a game only with music on
+  int32_t xres = 0;   // the surfaces' size follows the screen's
+  int32_t blitter = 0;
   soak::MemorySample memory;
 };
 
@@ -118,6 +122,11 @@ std::vector<RunPlan> MakePlan(int games, uint32_t seed) {
     run.level = LevelForRun(runs.size(), random);
     run.style = static_cast<int32_t>(random() % 2);
     run.music = random() % 4 != 0;
+    run.blitter = static_cast<int32_t>(random() % 2);
+    if (random() % 4 == 0) {
+      run.xres = 800;
+      run.yres = 600;
+    }
     int32_t style = run.style;
     const int count = std::min(1 + static_cast<int>(random() % 4), games - game);
     for (int i = 0; i < count; ++i, ++game) {
@@ -181,7 +190,8 @@ class Soak {
   // One program run: start-up, the games of the plan one after another from the menu, quit.
   void Play(const RunPlan& plan) {
     if (verbose_) {
-      std::printf("run %d: level %d, style %d, music %d\n", runs_ + 1, plan.level, plan.style, plan.music);
+      std::printf("run %d: level %d, style %d, music %d, blitter %d, %dx%d\n", runs_ + 1, plan.level, plan.style,
+                  plan.music, plan.blitter, plan.xres, plan.yres);
       for (const GamePlan& game : plan.games) {
         std::printf("  game: style %d%s, %s after %d pieces, bombs %s, alert %s, soft drops %u/1000\n", game.style,
                     game.switchStyle ? " (switched)" : "", game.topOut ? "top out" : "Escape", game.pieces,
@@ -191,7 +201,9 @@ class Soak {
     std::vector<GameResult> results(plan.games.size());
     programtest::Run run;
     run.settings = programtest::Settings({"level " + std::to_string(plan.level), "style " + std::to_string(plan.style),
-                                          "music " + std::to_string(plan.music)});
+                                          "music " + std::to_string(plan.music), "blitter " + std::to_string(plan.blitter),
+                                          "xres " + std::to_string(plan.xres), "yres " + std::to_string(plan.yres)});
+    run.keepSeenLines = false;
     run.steps.push_back({"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)});
     for (size_t i = 0; i < plan.games.size(); ++i) AddGameSteps(plan, i, &results, &run.steps);
     run.steps.push_back({"", 1, 300, Choose({kQuitEntry})});
@@ -266,11 +278,19 @@ class Soak {
                        result->bombsFired = autoplayer::Report().bombsFired;
                        result->startLevel = plan.level;
                        result->music = plan.music;
+                       result->xres = plan.xres;
+                       result->blitter = plan.blitter;
                        if (GameLogic != nullptr) {
                          result->endLevel = GameLogic->level;
                          result->lines = GameLogic->rowsCleared;
                        }
                        result->memory = soak::SampleMemory();
+                       if (verbose_) {
+                         std::printf("  after the game: heap %llu, resident %llu, %d lines, %s\n",
+                                     static_cast<unsigned long long>(result->memory.heapBytes),
+                                     static_cast<unsigned long long>(result->memory.residentBytes), result->lines,
+                                     result->toppedOut ? "topped out" : "Escape");
+                       }
                      }});
   }
 
@@ -411,21 +431,24 @@ int main(int argc, char** argv) {
   std::printf("  ended by Escape: %d, topped out: %d\n", escaped, toppedOut);
   std::printf("  bombs fired: %d (in %d games)\n  lines cleared: %ld\n", bombs, bombGames, lines);
   if (!games.empty()) {
-    // The baseline is the first game of a run with the same music setting as the last one's.
-    const GameResult& baseline = *std::find_if(games.begin(), games.end(),
-                                               [&](const GameResult& game) { return game.music == games.back().music; });
-    const soak::MemorySample first = baseline.memory, last = games.back().memory;
-    std::printf("  memory after a game, from the first game with music %d on:\n", games.back().music);
+    // The baseline is the first game of a run with the same music, blitter and screen size as the last one's.
+    const GameResult& last = games.back();
+    const GameResult& baseline = *std::find_if(games.begin(), games.end(), [&](const GameResult& game) {
+      return game.music == last.music && game.blitter == last.blitter && game.xres == last.xres;
+    });
+    const soak::MemorySample first = baseline.memory, final = last.memory;
+    std::printf("  memory after a game, from the first one with music %d, blitter %d, %d pixels wide on:\n", last.music,
+                last.blitter, last.xres);
     std::printf("  heap in use (%s): first %.2f MiB, last %.2f MiB, peak %.2f MiB; bound first + %.2f MiB\n",
-                soak::HeapSource(), Mib(first.heapBytes), Mib(last.heapBytes), Mib(peak.heapBytes), Mib(kHeapBound));
+                soak::HeapSource(), Mib(first.heapBytes), Mib(final.heapBytes), Mib(peak.heapBytes), Mib(kHeapBound));
     std::printf("  resident set: first %.2f MiB, last %.2f MiB, peak %.2f MiB; bound first + %.2f MiB\n",
-                Mib(first.residentBytes), Mib(last.residentBytes), Mib(peak.residentBytes), Mib(ResidentBound()));
-    if (last.heapBytes > first.heapBytes + kHeapBound) {
-      std::printf("FAIL the heap grew by %.2f MiB\n", Mib(last.heapBytes - first.heapBytes));
+                Mib(first.residentBytes), Mib(final.residentBytes), Mib(peak.residentBytes), Mib(ResidentBound()));
+    if (final.heapBytes > first.heapBytes + kHeapBound) {
+      std::printf("FAIL the heap grew by %.2f MiB\n", Mib(final.heapBytes - first.heapBytes));
       ++failures;
     }
-    if (last.residentBytes > first.residentBytes + ResidentBound()) {
-      std::printf("FAIL the resident set grew by %.2f MiB\n", Mib(last.residentBytes - first.residentBytes));
+    if (final.residentBytes > first.residentBytes + ResidentBound()) {
+      std::printf("FAIL the resident set grew by %.2f MiB\n", Mib(final.residentBytes - first.residentBytes));
       ++failures;
     }
   }
