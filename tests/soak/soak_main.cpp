@@ -36,12 +36,14 @@ const std::string kGameOver = "Game over..:";
 // containers), while a leak of one surface, sample or video frame per game passes it within a game
 // or two.
 constexpr uint64_t kHeapBound = 512u << 10;
-// The resident set also holds what the allocator keeps after frees; under AddressSanitizer that
-// includes its quarantine of freed blocks, which fills up over the first runs (its cap is below).
+// The resident set also holds what the allocator keeps after frees. AddressSanitizer's allocator
+// holds freed blocks in a quarantine (its cap is below) and then in free lists of their size class,
+// and gives small blocks back to no one: its resident set climbs over the first runs towards twice the
+// quarantine. There the heap figure and LeakSanitizer are the close checks.
 constexpr uint64_t kResidentBound = 16u << 20;
 constexpr uint64_t kQuarantineMb = 64;  // __asan_default_options below names the same cap
 
-uint64_t ResidentBound() { return kResidentBound + (soak::UnderAddressSanitizer() ? kQuarantineMb << 20 : 0); }
+uint64_t ResidentBound() { return kResidentBound + (soak::UnderAddressSanitizer() ? 2 * (kQuarantineMb << 20) : 0); }
 
 struct GamePlan {
   int32_t style = 0;       // the style the game is played in
