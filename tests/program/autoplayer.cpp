@@ -205,7 +205,14 @@ void Poll() {
       Stop();
       return;
     }
-    Act(game);
+    if (data.options.topOut && data.options.topOut(game)) {
+      // Space only while the piece can still fall: the landing that ends the game comes with the
+      // tick's fall step, so no key is left held into the game-over picture and the menu.
+      const bool canFall = DropY(game, game.pieceRotation, game.pieceX, game.pieceY) > game.pieceY;
+      Hold(canFall ? VK_SPACE : 0);
+    } else {
+      Act(game);
+    }
   } else {
     data.lastChange = testmode::Now();
   }

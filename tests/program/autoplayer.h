@@ -16,6 +16,9 @@ struct Options {
   // animations, pauses), so the hold must outlast them.
   std::function<bool(const CGameLogic&)> done;
   uint32_t escapeHoldMs = 600;
+  // Checked on every poll after `done`; while it answers true the player stops planning and drops
+  // every piece where it comes in, so the well tops out.
+  std::function<bool(const CGameLogic&)> topOut;
   // Called on every poll while a game runs (checkpoints, screen dumps).
   std::function<void(const CGameLogic&)> watch;
 };

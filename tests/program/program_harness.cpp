@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/entry.h"
@@ -29,7 +30,11 @@ constexpr uint32_t kPollMs = 5;
 // Follows the log as it grows and fires the steps in turn.
 class StepRunner {
  public:
-  explicit StepRunner(const std::vector<Step>& steps) : steps_(steps) {}
+  StepRunner(const std::vector<Step>& steps, bool keepLines) : steps_(steps), keepLines_(keepLines) {
+    for (const Step& step : steps_) {
+      if (!step.logLine.empty()) counts_[step.logLine] = 0;
+    }
+  }
 
   void Poll() {
     ReadNewLines();
@@ -53,9 +58,8 @@ class StepRunner {
 
  private:
   int Count(const std::string& line) const {
-    int count = 0;
-    for (const std::string& l : lines_) count += l == line;
-    return count;
+    const auto found = counts_.find(line);
+    return found == counts_.end() ? 0 : found->second;
   }
 
   void ReadNewLines() {
@@ -65,13 +69,19 @@ class StepRunner {
     std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;
     for (size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines_.push_back(chunk.substr(start, end - start));
+      std::string line = chunk.substr(start, end - start);
+      const auto counted = counts_.find(line);
+      if (counted != counts_.end()) ++counted->second;
+      if (!keepLines_) continue;
+      lines_.push_back(std::move(line));
       times_.push_back(testmode::Now());
     }
     offset_ += start;
   }
 
   const std::vector<Step>& steps_;
+  const bool keepLines_;
+  std::map<std::string, int> counts_;  // the lines that steps wait for, as often as they came
   std::vector<std::string> lines_;
   std::vector<uint32_t> times_;
   size_t offset_ = 0;
@@ -129,7 +139,7 @@ Outcome RunProgram(const Run& run) {
   testmode::Scope scope({.clockStart = 100000, .clockStep = 1});
   ResetProgramState();
   if (run.beforeStart) run.beforeStart();
-  StepRunner runner(run.steps);
+  StepRunner runner(run.steps, run.keepSeenLines);
   testmode::At(0, [&runner] { runner.Poll(); });
 
   Outcome outcome;

@@ -26,6 +26,9 @@ struct Run {
   std::vector<Step> steps;
   bool withoutDataFolder = false;    // with plainFiles: the "data" folder is taken away after unpacking
   std::function<void()> afterRun;    // runs as soon as the program has returned, before any clean-up
+  // Keep every log line with the time it was seen (Outcome::seenLines); a long run that only needs
+  // its steps turns this off, so the harness's memory does not grow with the log.
+  bool keepSeenLines = true;
 };
 
 struct Outcome {

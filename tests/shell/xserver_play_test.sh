@@ -61,9 +61,10 @@ key() {
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
 
-# In a sanitizer build the system's display and audio libraries keep a few blocks to the end; the
-# last setting wins, so this holds when the caller's options ask for leak checks too.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# In a sanitizer build the system's D-Bus, display and audio libraries keep a few blocks to the end,
+# some of them in plugins that are unloaded by then, so no suppression can name them: this run alone
+# checks no leaks (later options win). Every other whole-program run, the soak included, checks them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 (cd "$work" && exec ./ombrix) &
 game_pid=$!
 
