@@ -204,7 +204,12 @@ uint32_t ReadPixel(const uint8_t* pixel, int bytesPerPixel) {
 
 void CopyRows(const PixelArea& dst, const PixelArea& src, int bytesPerPixel) {
   const size_t rowBytes = static_cast<size_t>(dst.width) * static_cast<size_t>(bytesPerPixel);
-  const bool upwards = dst.first > src.first;  // moving down in the same memory: last row first
+  // Moving down within the same memory: last row first. Otherwise first row first, the order the
+  // memory prefetcher follows best.
+  const std::ptrdiff_t span = static_cast<std::ptrdiff_t>(dst.height - 1) * dst.pitch + static_cast<std::ptrdiff_t>(rowBytes);
+  const std::ptrdiff_t srcSpan = static_cast<std::ptrdiff_t>(dst.height - 1) * src.pitch + static_cast<std::ptrdiff_t>(rowBytes);
+  const bool overlap = dst.first < src.first + srcSpan && src.first < dst.first + span;
+  const bool upwards = overlap && dst.first > src.first;
   for (int i = 0; i < dst.height; ++i) {
     const int y = upwards ? dst.height - 1 - i : i;
     std::memmove(dst.first + static_cast<std::ptrdiff_t>(y) * dst.pitch, src.first + static_cast<std::ptrdiff_t>(y) * src.pitch,
