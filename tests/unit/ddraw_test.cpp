@@ -159,6 +159,27 @@ TEST_P(DepthTest, OverlappingCopyWithinOneSurfaceKeepsTheSource) {
   }
 }
 
+// Plain copies choose their row order by whether the two areas share memory; areas that share only
+// one row, or only the rows' ends, must still come out whole, moving either way.
+TEST_P(DepthTest, OverlappingCopyKeepsTheSourceInEveryDirection) {
+  const struct Move {
+    int dx, dy;
+  } moves[] = {{2, 3}, {-2, -3}, {0, 5}, {0, -5}, {3, 0}, {-3, 0}, {5, 5}, {1, -1}, {-5, 5}};
+  for (const Move& move : moves) {
+    IDirectDrawSurface* s = display.Make(16, 16);
+    Pattern(s);
+    std::vector<uint8_t> expected = Bytes(s);
+    for (int y = 0; y < 6; ++y) {
+      std::memcpy(expected.data() + (5 + move.dy + y) * s->Pitch() + (5 + move.dx) * Bpp(),
+                  s->Memory() + (5 + y) * s->Pitch() + 5 * Bpp(), static_cast<size_t>(6 * Bpp()));
+    }
+    RECT from{5, 5, 11, 11};
+    RECT to{5 + move.dx, 5 + move.dy, 11 + move.dx, 11 + move.dy};
+    ASSERT_EQ(s->Blt(&to, s, &from, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Bytes(s), expected) << "moved by " << move.dx << ", " << move.dy;
+  }
+}
+
 TEST_P(DepthTest, KeyedCopyLeavesOutPixelsEqualToTheKey) {
   IDirectDrawSurface* src = display.Make(6, 4);
   IDirectDrawSurface* dst = display.Make(6, 4);
