@@ -123,62 +123,89 @@ bool BelongsToARow(const std::string& name) {
   return false;
 }
 
-void Report(const std::string& markdownPath, size_t repetitions) {
-  std::vector<RowResult> results;
-  for (const bench::Comparison& row : bench::Declared()) results.push_back(Evaluate(row));
+std::string RowLine(const RowResult& r) {
+  const bench::Comparison& row = *r.row;
+  char goal[32];
+  std::snprintf(goal, sizeof goal, "goal%s%g", GoalSign(row), row.target);
+  if (r.missing) return row.name + " missing (no benchmark ran) " + goal;
+  char text[512];
+  std::snprintf(text, sizeof text, "%s ours=%s peer=%s %s ratio=%.3g %s %s (vs %s; noise %s)", row.name.c_str(),
+                r.oursText.c_str(), r.peerText.c_str(), r.unit.c_str(), r.ratio, goal, r.met ? "met" : "MISSED",
+                row.peer.c_str(), Noise(r).c_str());
+  return text;
+}
 
+std::string MarkdownRow(const RowResult& r) {
+  const bench::Comparison& row = *r.row;
+  const std::string goal =
+      std::string(row.goal == bench::Goal::kSpeedAtLeast ? "≥ " : "cost ≤ ") + Format("%g", row.target);
+  if (r.missing) return "| `" + row.name + "` | " + row.peer + " | – | – | | | " + goal + " | missing | |\n";
+  return "| `" + row.name + "` | " + row.peer + " | " + r.oursText + " | " + r.peerText + " | " + r.unit + " | " +
+         Format("%.3g", r.ratio) + " | " + goal + " | " + (r.met ? "yes" : "**no**") + " | " + Noise(r) + " |\n";
+}
+
+constexpr const char* kTableHead =
+    "| Row | Peer or limit | Ours | Peer | Unit | Ratio | Goal | Met | Noise |\n"
+    "|---|---|---|---|---|---|---|---|---|\n";
+
+// first: every row from the whole run; reruns: the rows that missed, measured once more on their own.
+void Report(const std::string& markdownPath, size_t repetitions, const std::vector<RowResult>& first,
+            const std::vector<RowResult>& reruns, const std::vector<std::string>& others,
+            const std::map<std::string, Summary>& otherFigures) {
   std::printf("\nComparison rows (medians of %zu repetitions; noise: half the spread between the fastest and slowest)\n",
               repetitions);
   int missed = 0, missing = 0;
-  for (const RowResult& r : results) {
-    const bench::Comparison& row = *r.row;
-    if (r.missing) {
-      ++missing;
-      std::printf("%s missing (no benchmark ran) goal%s%g\n", row.name.c_str(), GoalSign(row), row.target);
-      continue;
-    }
-    if (!r.met) ++missed;
-    std::printf("%s ours=%s peer=%s %s ratio=%.3g goal%s%g %s (vs %s; noise %s)\n", row.name.c_str(),
-                r.oursText.c_str(), r.peerText.c_str(), r.unit.c_str(), r.ratio, GoalSign(row), row.target,
-                r.met ? "met" : "MISSED", row.peer.c_str(), Noise(r).c_str());
+  for (const RowResult& r : first) {
+    missing += r.missing;
+    missed += !r.missing && !r.met;
+    std::printf("%s\n", RowLine(r).c_str());
   }
-  std::printf("%zu rows: %zu measured, %d missed, %d missing\n", results.size(), results.size() - missing, missed,
-              missing);
-
-  std::vector<std::string> others;
-  for (const std::string& name : g_order) {
-    if (!BelongsToARow(name)) others.push_back(name);
+  std::printf("%zu rows: %zu measured, %d missed, %d missing\n", first.size(), first.size() - missing, missed, missing);
+  if (!reruns.empty()) {
+    std::printf("\nThe rows that missed, run again on their own\n");
+    for (const RowResult& r : reruns) std::printf("%s\n", RowLine(r).c_str());
   }
   if (!others.empty()) std::printf("\nOther measurements (median time per iteration)\n");
   for (const std::string& name : others) {
-    const Summary s = Summarise(name);
+    const Summary& s = otherFigures.at(name);
     const Unit unit = UnitFor(s.median);
     std::printf("%s %.4g %s (noise ±%.0f%%)\n", name.c_str(), s.median * unit.perSecond, unit.name, 50 * s.spread);
   }
 
   if (markdownPath.empty()) return;
   std::ofstream md(markdownPath);
-  md << "| Row | Peer or limit | Ours | Peer | Unit | Ratio | Goal | Met | Noise |\n";
-  md << "|---|---|---|---|---|---|---|---|---|\n";
-  for (const RowResult& r : results) {
-    const bench::Comparison& row = *r.row;
-    const std::string goal = std::string(row.goal == bench::Goal::kSpeedAtLeast ? "≥ " : "cost ≤ ") +
-                             Format("%g", row.target);
-    if (r.missing) {
-      md << "| `" << row.name << "` | " << row.peer << " | – | – | | | " << goal << " | missing | |\n";
-      continue;
-    }
-    md << "| `" << row.name << "` | " << row.peer << " | " << r.oursText << " | " << r.peerText << " | " << r.unit
-       << " | " << Format("%.3g", r.ratio) << " | " << goal << " | " << (r.met ? "yes" : "**no**") << " | "
-       << Noise(r) << " |\n";
+  md << kTableHead;
+  for (const RowResult& r : first) md << MarkdownRow(r);
+  if (!reruns.empty()) {
+    md << "\nThe rows that missed, run again on their own straight after:\n\n" << kTableHead;
+    for (const RowResult& r : reruns) md << MarkdownRow(r);
   }
   md << "\n| Other measurement | Median per iteration | Noise |\n|---|---|---|\n";
   for (const std::string& name : others) {
-    const Summary s = Summarise(name);
+    const Summary& s = otherFigures.at(name);
     const Unit unit = UnitFor(s.median);
     md << "| `" << name << "` | " << Format("%.4g", s.median * unit.perSecond) << " " << unit.name << " | ±"
        << Format("%.0f", 50 * s.spread) << "% |\n";
   }
+}
+
+std::vector<RowResult> EvaluateAll() {
+  std::vector<RowResult> results;
+  for (const bench::Comparison& row : bench::Declared()) results.push_back(Evaluate(row));
+  return results;
+}
+
+// A filter that matches exactly the benchmarks of the given rows.
+std::string RowFilter(const std::vector<const bench::Comparison*>& rows) {
+  std::string names;
+  for (const bench::Comparison* row : rows) {
+    if (!names.empty()) names += "|";
+    for (char c : row->name) {
+      if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) names += '\\';
+      names += c;
+    }
+  }
+  return "^(" + names + ")/(ours|peer)";
 }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
@@ -187,7 +214,7 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 
 int main(int argc, char** argv) {
   std::string markdownPath;
-  bool repetitionsGiven = false, interleavingGiven = false;
+  bool repetitionsGiven = false, interleavingGiven = false, filterGiven = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && StartsWith(argv[i], "--ombrix_report=")) {
@@ -195,14 +222,15 @@ int main(int argc, char** argv) {
       continue;
     }
     if (StartsWith(argv[i], "--benchmark_repetitions")) repetitionsGiven = true;
+    if (StartsWith(argv[i], "--benchmark_filter")) filterGiven = true;
     if (StartsWith(argv[i], "--benchmark_enable_random_interleaving")) interleavingGiven = true;
     args.push_back(argv[i]);
   }
-  // Defaults: five interleaved repetitions, short ones, so a load spike hits one repetition of
+  // Defaults: seven interleaved repetitions, short ones, so a load spike hits one repetition of
   // each side rather than all of one side.
-  static char repetitions[] = "--benchmark_repetitions=5";
+  static char repetitions[] = "--benchmark_repetitions=7";
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  static char minTime[] = "--benchmark_min_time=0.2";
+  static char minTime[] = "--benchmark_min_time=0.1";
   bool minTimeGiven = false;
   for (char* arg : args) minTimeGiven = minTimeGiven || StartsWith(arg, "--benchmark_min_time");
   if (!repetitionsGiven) args.push_back(repetitions);
@@ -213,10 +241,42 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  std::vector<const bench::Comparison*> allRows;
+  for (const bench::Comparison& row : bench::Declared()) allRows.push_back(&row);
+  if (filterGiven) {
+    benchmark::RunSpecifiedBenchmarks(&collector);
+  } else {
+    // The rows first, in a pass of their own, so that the two sides of a row run close together in
+    // time; then everything else.
+    const std::string rows = RowFilter(allRows);
+    benchmark::RunSpecifiedBenchmarks(&collector, rows);
+    benchmark::RunSpecifiedBenchmarks(&collector, "-" + rows);
+  }
   size_t repetitionsRun = 0;
   for (const auto& entry : g_times) repetitionsRun = std::max(repetitionsRun, entry.second.size());
-  Report(markdownPath, repetitionsRun);
+  const std::vector<RowResult> first = EvaluateAll();
+  std::vector<std::string> others;
+  std::map<std::string, Summary> otherFigures;
+  for (const std::string& name : g_order) {
+    if (BelongsToARow(name)) continue;
+    others.push_back(name);
+    otherFigures[name] = Summarise(name);
+  }
+  std::sort(others.begin(), others.end());
+
+  // A row that missed runs once more on its own: a miss on both runs is not the machine's noise.
+  std::vector<const bench::Comparison*> missedRows;
+  for (const RowResult& r : first) {
+    if (!r.missing && !r.met) missedRows.push_back(r.row);
+  }
+  std::vector<RowResult> reruns;
+  if (!missedRows.empty()) {
+    std::printf("\nRunning the rows that missed again\n");
+    g_times.clear();
+    benchmark::RunSpecifiedBenchmarks(&collector, RowFilter(missedRows));
+    for (const bench::Comparison* row : missedRows) reruns.push_back(Evaluate(*row));
+  }
+  Report(markdownPath, repetitionsRun, first, reruns, others, otherFigures);
   benchmark::Shutdown();
   return 0;
 }

@@ -33,13 +33,13 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo
   echo "Written by \`make bench\` (\`scripts/bench.sh\`); do not edit by hand."
   echo
-  echo "- When: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')"
+  echo "- When: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" describe --always --dirty 2>/dev/null || echo "?")"
   echo "- Machine: ${cpu:-unknown CPU}, $cores cores (load average at the end: $load; the machine is shared)"
   echo "- Compiler: $(${CXX:-c++} --version 2>/dev/null | head -1)"
   echo "- Libraries: SDL2 $(version sdl2), SDL2_image $(version SDL2_image), SDL2_mixer $(version SDL2_mixer)," \
        "libavformat $(version libavformat), libavcodec $(version libavcodec), libswscale $(version libswscale)," \
        "libavutil $(version libavutil), libopenmpt $(version libopenmpt), Google Benchmark $(dpkg-query -W -f '${Version}' libbenchmark-dev 2>/dev/null || echo '?')"
-  echo "- Command: \`${command[*]/#--ombrix_report=*/--ombrix_report=FILE}\` (the runner adds five interleaved repetitions of at least 0.2 s each unless told otherwise)"
+  echo "- Command: \`${command[*]/#--ombrix_report=*/--ombrix_report=FILE}\` (the runner adds seven interleaved repetitions of at least 0.1 s each unless told otherwise, the rows in a pass of their own first)"
   echo
   echo "## Comparison rows"
   echo
