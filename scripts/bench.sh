@@ -73,6 +73,11 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo '```'
   cat "$tmp/memory.txt" 2>/dev/null || echo "not measured"
   echo '```'
+  echo
+  echo "\"Before the program\" is the process with its libraries loaded and nothing of the game made yet; the game adds"
+  echo "its surfaces, frame buffers and samples on top. The slow rise from game to game (tens of KiB a game) is"
+  echo "consistent with the test back end's own records, which keep every scripted key event of the player and"
+  echo "every log line the harness saw; after the first game, level changes add nothing measurable."
 } > "$doc"
 echo
 echo "wrote $doc"
