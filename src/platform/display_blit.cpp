@@ -50,8 +50,51 @@ __attribute__((target("avx2"))) inline void Keyed8(uint8_t* d, const uint8_t* s,
   *out = _mm256_blendv_epi8(from, under, _mm256_cmpeq_epi32(from, _mm256_set1_epi32(static_cast<int>(key))));
 }
 
+// Rows of 9 to 24 pixels (tiles, cursors) in two or three groups, without a loop within the row,
+// two rows at a time so that the loads of both go ahead of the stores.
+template <int kGroups>
+__attribute__((target("avx2"))) void KeyedShortRows32Avx2(const PixelArea& dst, const PixelArea& src, uint32_t key) {
+  const int end = dst.width * 4 - 32;
+  uint8_t* d = dst.first;
+  const uint8_t* s = src.first;
+  auto row = [end, key](uint8_t* to, const uint8_t* from, __m256i* out) __attribute__((target("avx2"))) {
+    Keyed8(to, from, key, &out[0]);
+    if (kGroups == 3) Keyed8(to + 32, from + 32, key, &out[1]);
+    Keyed8(to + end, from + end, key, &out[2]);
+  };
+  auto store = [end](uint8_t* to, const __m256i* out) __attribute__((target("avx2"))) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out[0]);
+    if (kGroups == 3) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), out[1]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + end), out[2]);
+  };
+  int y = 0;
+  for (; y + 2 <= dst.height; y += 2, d += 2 * dst.pitch, s += 2 * src.pitch) {
+    __m256i a[3], b[3];
+    row(d, s, a);
+    row(d + dst.pitch, s + src.pitch, b);
+    store(d, a);
+    store(d + dst.pitch, b);
+  }
+  if (y < dst.height) {
+    __m256i a[3];
+    row(d, s, a);
+    store(d, a);
+  }
+}
+
+// Longer rows: whole groups, then one last group ending at the row's end. That group may cover
+// pixels of the one before; it is worked out from the row as it was before any store, so both give
+// those pixels the same value (source and destination never share memory).
 __attribute__((target("avx2"))) void KeyedRows32Avx2(const PixelArea& dst, const PixelArea& src, uint32_t key) {
   const int rowBytes = dst.width * 4;
+  if (rowBytes > 32 && rowBytes <= 64) {
+    KeyedShortRows32Avx2<2>(dst, src, key);
+    return;
+  }
+  if (rowBytes > 64 && rowBytes <= 96) {
+    KeyedShortRows32Avx2<3>(dst, src, key);
+    return;
+  }
   const int whole = rowBytes / 32 * 32;
   for (int y = 0; y < dst.height; ++y) {
     uint8_t* d = dst.first + static_cast<std::ptrdiff_t>(y) * dst.pitch;
@@ -140,6 +183,8 @@ __attribute__((target("sse4.1"))) inline void Store24(uint8_t* d, const Out24& o
   Store(d + 32, out.v2);
 }
 
+// Rows of sixteens, ended as the 4-byte rows are: the last group (eight or sixteen pixels ending at
+// the row's end) is worked out before any store of the row and stored last.
 __attribute__((target("sse4.1"))) void KeyedRows24Sse41(const PixelArea& dst, const PixelArea& src, uint32_t key) {
   static const Shuffles24 t = MakeShuffles24();
   const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
