@@ -15,7 +15,8 @@ struct PixelArea {
 
 // Equal sizes. Rows are moved, not copied, in the order that keeps an overlapping area intact.
 void CopyRows(const PixelArea& dst, const PixelArea& src, int bytesPerPixel);
-// Equal sizes; source pixels whose whole value (3 or 4 bytes) equals key are left out.
+// Equal sizes; source pixels whose whole value (3 or 4 bytes) equals key are left out. The areas
+// must not overlap.
 void CopyKeyedRows(const PixelArea& dst, const PixelArea& src, int bytesPerPixel, uint32_t key);
 // Any sizes, nearest neighbour (each destination pixel takes the source pixel under its centre).
 // keyed: key pixels are left out. The areas must not overlap.

@@ -129,8 +129,21 @@ void Present() {
   SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
   const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
   const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
-  SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(data.renderer);
+  // Black only where the picture does not reach: clearing the whole output first would write
+  // every covered pixel twice.
+  const SDL_Rect borders[] = {{0, 0, outW, layout.y},
+                              {0, layout.y + layout.h, outW, outH - layout.y - layout.h},
+                              {0, layout.y, layout.x, layout.h},
+                              {layout.x + layout.w, layout.y, outW - layout.x - layout.w, layout.h}};
+  SDL_Rect visible[4];
+  int count = 0;
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) visible[count++] = border;
+  }
+  if (count > 0) {
+    SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(data.renderer, visible, count);
+  }
   SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
   SDL_RenderPresent(data.renderer);
   ++data.presents;
@@ -168,10 +181,13 @@ bool CreateWindowAndRenderer(int width, int height) {
   return data.renderer != nullptr;
 }
 
+bool acceptInvisible = false;  // see DisplayAcceptInvisibleVideo
+
 // SDL falls back to drivers that show nothing when there is no display; for us that is no display.
 bool ShowsNothing(const char* driver) {
   constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
   if (driver == nullptr) return true;
+  if (acceptInvisible) return false;
   for (const char* name : kInvisible) {
     if (std::strcmp(driver, name) == 0) return true;
   }
@@ -274,3 +290,5 @@ double DisplayScale() {
 }
 
 int DisplayPresentCount() { return data.presents; }
+
+void DisplayAcceptInvisibleVideo(bool accept) { acceptInvisible = accept; }

@@ -159,6 +159,27 @@ TEST_P(DepthTest, OverlappingCopyWithinOneSurfaceKeepsTheSource) {
   }
 }
 
+// Plain copies choose their row order by whether the two areas share memory; areas that share only
+// one row, or only the rows' ends, must still come out whole, moving either way.
+TEST_P(DepthTest, OverlappingCopyKeepsTheSourceInEveryDirection) {
+  const struct Move {
+    int dx, dy;
+  } moves[] = {{2, 3}, {-2, -3}, {0, 5}, {0, -5}, {3, 0}, {-3, 0}, {5, 5}, {1, -1}, {-5, 5}};
+  for (const Move& move : moves) {
+    IDirectDrawSurface* s = display.Make(16, 16);
+    Pattern(s);
+    std::vector<uint8_t> expected = Bytes(s);
+    for (int y = 0; y < 6; ++y) {
+      std::memcpy(expected.data() + (5 + move.dy + y) * s->Pitch() + (5 + move.dx) * Bpp(),
+                  s->Memory() + (5 + y) * s->Pitch() + 5 * Bpp(), static_cast<size_t>(6 * Bpp()));
+    }
+    RECT from{5, 5, 11, 11};
+    RECT to{5 + move.dx, 5 + move.dy, 11 + move.dx, 11 + move.dy};
+    ASSERT_EQ(s->Blt(&to, s, &from, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Bytes(s), expected) << "moved by " << move.dx << ", " << move.dy;
+  }
+}
+
 TEST_P(DepthTest, KeyedCopyLeavesOutPixelsEqualToTheKey) {
   IDirectDrawSurface* src = display.Make(6, 4);
   IDirectDrawSurface* dst = display.Make(6, 4);
@@ -193,6 +214,43 @@ TEST_P(DepthTest, BlackKeyLeavesOutEveryBlackPixel) {
   std::memcpy(expected.data() + 2 * dst->Pitch() + 2 * Bpp(), src->Memory() + 2 * src->Pitch() + 2 * Bpp(),
               static_cast<size_t>(Bpp()));
   EXPECT_EQ(Bytes(dst), expected);
+}
+
+// Keyed copies go through whole groups of pixels and finish each row with a group that ends at the
+// row's end; every width, source and destination offset must give the pixel-by-pixel result, with
+// near-key pixels (one byte off the key) copied and no byte outside the rectangle touched.
+TEST_P(DepthTest, KeyedCopyOfEveryRowWidthMatchesThePixelByPixelResult) {
+  const uint32_t key = Bpp() == 4 ? 0x7FA1B2C3u : 0xA1B2C3u;
+  IDirectDrawSurface* src = display.Make(70, 3);
+  IDirectDrawSurface* dst = display.Make(70, 4);
+  uint32_t noise = 99;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 70; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      const int pick = static_cast<int>(noise >> 28);
+      uint32_t value = (noise >> 4) & Mask(src);
+      if (pick < 6) value = key;                                                     // runs of key
+      if (pick >= 6 && pick < 6 + Bpp()) value = key ^ (0x01u << (8 * (pick - 6)));  // one byte off
+      Put(src, x, y, value);
+    }
+  }
+  ASSERT_EQ(SetKey(src, key), DD_OK);
+  for (int width = 1; width <= 53; ++width) {
+    for (const auto& [sx, dx] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{5, 0}, std::pair{0, 70 - 53}}) {
+      Pattern(dst, static_cast<uint32_t>(width));
+      std::vector<uint8_t> expected = Bytes(dst);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (src->PixelAt(sx + x, y) == key) continue;
+          std::memcpy(expected.data() + (y + 1) * dst->Pitch() + (dx + x) * Bpp(),
+                      src->Memory() + y * src->Pitch() + (sx + x) * Bpp(), static_cast<size_t>(Bpp()));
+        }
+      }
+      RECT from{sx, 0, sx + width, 3};
+      ASSERT_EQ(dst->BltFast(static_cast<uint32_t>(dx), 1, src, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+      ASSERT_EQ(Bytes(dst), expected) << "width " << width << ", from x " << sx << " to x " << dx;
+    }
+  }
 }
 
 TEST(DisplayKey, ThirtyTwoBitKeysCompareTheFourthByte) {

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/display_test.h"
 #include "platform/display_window.h"
@@ -374,6 +376,59 @@ TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
   EXPECT_GT(DisplayPresentCount(), beforeUnlock);
   primary->Release();
   device->Release();
+}
+
+
+// SDL's dummy video driver, let in as the benchmarks let it in: a window of a size that is no whole
+// multiple of the game's shows the picture at a whole scale, and every pixel around it is black,
+// even where something else was drawn before.
+TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputPixel) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  DisplayAcceptInvisibleVideo(true);
+  IDirectDraw* device = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
+  ASSERT_EQ(device->SetDisplayMode(320, 240, 32), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* primary = nullptr;
+  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 731);
+  PumpFor(std::chrono::milliseconds(40));
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  ASSERT_EQ(outW, 1000);
+  ASSERT_EQ(outH, 731);
+  // Something that is not black everywhere, as another program or an earlier mode may leave it.
+  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+  SDL_RenderClear(renderer);
+  EXPECT_EQ(Fill(primary, nullptr, 0x2080FF), DD_OK);
+  PumpFor(std::chrono::milliseconds(40));
+
+  std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), outW * 4), 0);
+  // Scale 3: the picture is 960 x 720 at (20, 5).
+  for (int y = 0; y < outH; ++y) {
+    for (int x = 0; x < outW; ++x) {
+      const bool inside = x >= 20 && x < 980 && y >= 5 && y < 725;
+      ASSERT_EQ(pixels[static_cast<size_t>(y) * outW + x] & 0xFFFFFF, inside ? 0x2080FFu : 0u) << x << ", " << y;
+    }
+  }
+  primary->Release();
+  device->Release();
+  DisplayAcceptInvisibleVideo(false);
+  if (before) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
 }
 
 }  // namespace
