@@ -76,7 +76,7 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo
   echo "\"Before the program\" is the process with its libraries loaded and nothing of the game made yet; the game adds"
   echo "its surfaces, frame buffers and samples on top. The harness keeps no log lines here; what little still rises"
-  echo "from game to game (tens of KiB a game) is the test back end's record of the player's scripted key events,"
+  echo "from game to game (tens of KiB a game) is consistent with the test back end's record of the player's scripted key events,"
   echo "and the heap in use stays flat over 500 games (see docs/reliability.md, the soak). After the first game,"
   echo "level changes add nothing measurable."
 } > "$doc"
