@@ -24,22 +24,15 @@
 
 namespace {
 
+using programtest::kClosingBanner;
+using programtest::kMenuUp;
+using programtest::kShutdownLines;
 using programtest::Outcome;
 using programtest::Step;
 using programtest::Tap;
 using ProgramRun = programtest::Run;
 
-const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
 const std::string kGameSetUp = "All Game fields set up and ready for use..";
-const std::string kClosingBanner = "--** Ended Logging **---------------------------------------";
-const std::vector<std::string> kShutdownLines = {"quit selected..",
-                                                 "Cleaning up Sound engine...",
-                                                 "Recieved quit message - deleting objects..",
-                                                 "Drawobject deleted...",
-                                                 "Game logic object deleted..",
-                                                 "Log object will be deleted now",
-                                                 "****** END OF LOG ********",
-                                                 kClosingBanner};
 constexpr char kGameFileBox[] = "Could not find game file. Game installation is corrupted.\nPlease reinstall game.";
 constexpr char kGraphicsModeBox[] =
     "Could not initialize graphics mode.\n Make sure you have a video card installed which can\ndisplay graphics "

@@ -19,7 +19,8 @@
 
 namespace {
 
-const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
+using programtest::kMenuUp;
+
 const std::string kFirstLevel = "****** Changing level to level 1";
 const std::string kAlarmLoaded = "Loaded sound : data\\data003.pxd";
 const std::string kGameOverSound = "Loaded sound : data\\data009.pxd";

@@ -9,6 +9,19 @@
 
 namespace programtest {
 
+// Log lines the whole-program tests wait for or look for.
+inline const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
+inline const std::string kClosingBanner = "--** Ended Logging **---------------------------------------";
+// The quit sequence from the quit entry to the log's last line.
+inline const std::vector<std::string> kShutdownLines = {"quit selected..",
+                                                        "Cleaning up Sound engine...",
+                                                        "Recieved quit message - deleting objects..",
+                                                        "Drawobject deleted...",
+                                                        "Game logic object deleted..",
+                                                        "Log object will be deleted now",
+                                                        "****** END OF LOG ********",
+                                                        kClosingBanner};
+
 // One step: wait until `logLine` has appeared `occurrence` times in the log (an empty line waits for
 // nothing), then `delayMs` later run `action`. The next step starts waiting after that.
 struct Step {

@@ -13,12 +13,12 @@
 namespace {
 
 using programtest::Dump;
+using programtest::kMenuUp;
 using ProgramRun = programtest::Run;
 using programtest::Step;
 using programtest::Tap;
 using programtest::TurnWheel;
 
-const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
 
 std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
   std::string missing;

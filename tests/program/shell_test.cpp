@@ -26,6 +26,9 @@
 
 namespace {
 
+using programtest::kClosingBanner;
+using programtest::kMenuUp;
+using programtest::kShutdownLines;
 using programtest::Outcome;
 using programtest::SeenAt;
 using programtest::Step;
@@ -33,22 +36,12 @@ using programtest::Tap;
 using ProgramRun = programtest::Run;
 using mousetest::MouseEvent;
 
-const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
 const std::string kIntroStarts = "About to create avi surface";
 const std::string kIntroOver = "Sucessfully allocated 6 channels for soundeffects";  // the first line after it
 const std::string kQuit = "quit selected..";
 const std::string kSoundDown = "Cleaning up Sound engine...";
-const std::string kClosingBanner = "--** Ended Logging **---------------------------------------";
 const std::vector<std::string> kMouseSetUpLines = {"Directinput device created...", "Cooperation level set..",
                                                    "Data format set..", "Mouse acquired..:"};
-const std::vector<std::string> kShutdownLines = {kQuit,
-                                                 kSoundDown,
-                                                 "Recieved quit message - deleting objects..",
-                                                 "Drawobject deleted...",
-                                                 "Game logic object deleted..",
-                                                 "Log object will be deleted now",
-                                                 "****** END OF LOG ********",
-                                                 kClosingBanner};
 
 std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
   std::string missing;

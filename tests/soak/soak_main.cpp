@@ -25,7 +25,8 @@
 
 namespace {
 
-const std::string kMenuUp = "Finished decoding pcx file : menu02.pcx";
+using programtest::kMenuUp;
+
 const std::string kGameReady = "All Game fields set up and ready for use..";
 const std::string kAlarmLoaded = "Loaded sound : data\\data003.pxd";
 const std::string kAlertOver = "Started decoding pcx file : frame1.pcx";
