@@ -17,6 +17,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "game/playfield.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
 #include "resources/token_reader.h"
@@ -426,6 +427,34 @@ struct Box {
   int x, y, w, h;
 };
 
+// How far a piece's copies reach left of the field and right of its left edge, in pixels: the box's
+// empty columns may stand over the walls (the field's first and last cells stay reachable by every
+// piece), and a move's copy takes in the column left behind.
+struct PieceReach {
+  int left = 0, right = 0;
+};
+
+PieceReach ReachOfEveryPiece() {
+  PieceReach reach;
+  for (int piece = 0; piece < kPieceCount; ++piece)
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      int first = 4, last = -1;
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+          if (PieceBlock(piece, rotation, column, row)) {
+            first = std::min(first, column);
+            last = std::max(last, column);
+          }
+      if (last < 0) continue;
+      // Leftmost: the first filled column on the field's first column; the copy starts at the box.
+      reach.left = std::max(reach.left, first * kCellSize);
+      // Rightmost: the last filled column on the field's last column; the box ends 4 cells on.
+      const int boxX = (kFieldColumns - 1 - last) * kCellSize;
+      reach.right = std::max(reach.right, boxX + 4 * kCellSize);
+    }
+  return reach;
+}
+
 TEST(GeneratedLevels, EachThemePlacesEveryPartOnTheScreenWithoutOverlaps) {
   std::set<std::string> pictures;
   for (int t = 1; t <= kThemes; ++t) {
@@ -453,6 +482,13 @@ TEST(GeneratedLevels, EachThemePlacesEveryPartOnTheScreenWithoutOverlaps) {
     for (const Box& b : boxes) {
       EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= kScreenW && b.y + b.h < kScreenH) << b.what << " off the screen";
     }
+    // A piece's box may stand over the walls beside the field, and the copies that show a move
+    // cover the box and the column it left: they are only clipped at the top and bottom, so the
+    // whole reach must lie on the screen or the move is never shown.
+    const PieceReach reach = ReachOfEveryPiece();
+    const int fieldX = number("Field", 0);
+    EXPECT_GE(fieldX - reach.left, 0) << "a piece at the left wall is copied off the screen";
+    EXPECT_LE(fieldX + reach.right, kScreenW) << "a piece at the right wall is copied off the screen";
     for (const Box& a : boxes)
       for (const Box& b : boxes) {
         if (&a >= &b) continue;
