@@ -13,6 +13,7 @@
 #include "compare.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
+#include "support/pcx_writer.h"
 
 #if OMBRIX_HAVE_SDL2_IMAGE
 #include <SDL2/SDL_image.h>
@@ -30,55 +31,12 @@ OMBRIX_COMPARISON({"decode_pcx_640x480_mid", "IMG_Load", bench::Goal::kSpeedAtLe
 OMBRIX_COMPARISON({"decode_pcx_640x480_flat", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
 OMBRIX_COMPARISON({"decode_pcx_game_images", "IMG_Load", bench::Goal::kSpeedAtLeast, 3.0});
 
-// Planes of 8-bit samples, plane 0 red; samples[(y * width + x) * 3 + k].
-struct Picture {
-  int width;
-  int height;
-  std::vector<uint8_t> samples;
-};
-
-// Runs of up to 63; every byte of 0xC0 or more goes as a run so that it is never read as a count.
-void AppendEncoded(std::vector<uint8_t>& out, const uint8_t* bytes, int count) {
-  for (int i = 0; i < count;) {
-    int run = 1;
-    while (i + run < count && run < 63 && bytes[i + run] == bytes[i]) ++run;
-    if (run > 1 || bytes[i] >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
-    out.push_back(bytes[i]);
-    i += run;
-  }
-}
-
-std::vector<uint8_t> EncodePcx(const Picture& picture) {
-  const int bytesPerLine = picture.width + (picture.width & 1);
-  std::vector<uint8_t> file(128, 0);
-  file[0] = 0x0A;
-  file[1] = 5;
-  file[2] = 1;
-  file[3] = 8;
-  file[8] = static_cast<uint8_t>((picture.width - 1) & 0xFF);
-  file[9] = static_cast<uint8_t>((picture.width - 1) >> 8);
-  file[10] = static_cast<uint8_t>((picture.height - 1) & 0xFF);
-  file[11] = static_cast<uint8_t>((picture.height - 1) >> 8);
-  file[65] = 3;
-  file[66] = static_cast<uint8_t>(bytesPerLine & 0xFF);
-  file[67] = static_cast<uint8_t>(bytesPerLine >> 8);
-  std::vector<uint8_t> line(static_cast<size_t>(bytesPerLine));
-  for (int y = 0; y < picture.height; ++y) {
-    for (int plane = 0; plane < 3; ++plane) {
-      for (int x = 0; x < bytesPerLine; ++x)
-        line[x] = x < picture.width ? picture.samples[(static_cast<size_t>(y) * picture.width + x) * 3 + plane] : 0;
-      AppendEncoded(file, line.data(), bytesPerLine);
-    }
-  }
-  return file;
-}
-
 enum class Kind { kPhoto, kMid, kFlat };
 
 // Photo: smooth shading with noise in the low bits, nearly no runs. Mid: bands of flat colour broken
 // by a sparse dither, runs of a few to a few dozen. Flat: large areas of one colour, runs of 63.
-Picture MakePicture(Kind kind) {
-  Picture picture{kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3)};
+pcxwriter::Image MakePicture(Kind kind) {
+  pcxwriter::Image picture{kWidth, kHeight, 3, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3)};
   uint32_t noise = 12345;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -130,7 +88,7 @@ std::string PictureFile(Kind kind) {
   static const char* const names[] = {"photo.pcx", "mid.pcx", "flat.pcx"};
   const fs::path path = ScratchDir() / names[static_cast<int>(kind)];
   if (!fs::exists(path)) {
-    const std::vector<uint8_t> bytes = EncodePcx(MakePicture(kind));
+    const std::vector<uint8_t> bytes = pcxwriter::Encode(MakePicture(kind));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr) {
       std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -211,7 +169,7 @@ void BM_DecodeGameImagesOurs(benchmark::State& state) {
 // A header that claims 255 planes of 32767 bytes per line over a few data bytes, into a 640 x 480
 // surface: what lands outside the surface costs no more than the passes over the buffer it takes.
 void BM_DecodeHostileHeader(benchmark::State& state) {
-  std::vector<uint8_t> bytes = EncodePcx(Picture{1, 1, {1, 2, 3}});
+  std::vector<uint8_t> bytes = pcxwriter::Encode(pcxwriter::Image{1, 1, 3, {1, 2, 3}});
   bytes.resize(128);
   bytes[8] = bytes[9] = bytes[10] = bytes[11] = bytes[66] = 0xFF;
   bytes[9] = bytes[11] = bytes[67] = 0x7F;

@@ -297,6 +297,23 @@ void PumpFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) pump::Run();
 }
 
+// The real device in a display mode, with its primary surface.
+void OpenPrimary(int width, int height, int bits, IDirectDraw** device, IDirectDrawSurface** primary) {
+  ASSERT_EQ(DirectDrawCreate(nullptr, device, nullptr), DD_OK);
+  ASSERT_EQ((*device)->SetDisplayMode(width, height, bits), DD_OK);
+  DDSURFACEDESC desc = SizedDesc();
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  ASSERT_EQ((*device)->CreateSurface(&desc, primary, nullptr), DD_OK);
+}
+
+// The display's SDL window: the only one the process opens.
+SDL_Window* GameWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  return window;
+}
+
 TEST(DisplayReal, NoDisplayMeansNoDevice) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is present";
   IDirectDraw* device = nullptr;
@@ -307,17 +324,11 @@ TEST(DisplayReal, NoDisplayMeansNoDevice) {
 TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   IDirectDraw* device = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
-  ASSERT_EQ(device->SetDisplayMode(640, 480, 24), DD_OK);
-  DDSURFACEDESC desc = SizedDesc();
-  desc.dwFlags = DDSD_CAPS;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenPrimary(640, 480, 24, &device, &primary));
   EXPECT_EQ(Fill(primary, nullptr, 0x2080FF), DD_OK);
   PumpFor(std::chrono::milliseconds(40));
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Window* window = GameWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "Ombrix");
   const double scale = DisplayScale();
@@ -342,13 +353,8 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
 TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   IDirectDraw* device = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
-  ASSERT_EQ(device->SetDisplayMode(320, 240, 32), DD_OK);
-  DDSURFACEDESC desc = SizedDesc();
-  desc.dwFlags = DDSD_CAPS;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, 32, &device, &primary));
   PumpFor(std::chrono::milliseconds(60));
   const int settled = DisplayPresentCount();
   EXPECT_GE(settled, 1) << "the new primary is shown";
@@ -388,15 +394,9 @@ TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputP
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   DisplayAcceptInvisibleVideo(true);
   IDirectDraw* device = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
-  ASSERT_EQ(device->SetDisplayMode(320, 240, 32), DD_OK);
-  DDSURFACEDESC desc = SizedDesc();
-  desc.dwFlags = DDSD_CAPS;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, 32, &device, &primary));
+  SDL_Window* window = GameWindow();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 1000, 731);
   PumpFor(std::chrono::milliseconds(40));
