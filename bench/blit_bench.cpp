@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "compare.h"
-#include "platform/ddraw.h"
-#include "platform/test_mode.h"
+#include "platform/display/display.h"
+#include "platform/system/system_test_mode.h"
 
 namespace {
 

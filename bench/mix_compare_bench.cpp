@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "compare.h"
-#include "platform/mixer.h"
+#include "platform/sound/sound_kit_mixer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/sound/sound_kit_mixer.h"
 
 namespace {
 

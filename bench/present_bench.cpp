@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "compare.h"
-#include "platform/ddraw.h"
-#include "platform/display_window.h"
-#include "platform/keyboard.h"
-#include "platform/pump.h"
-#include "platform/window.h"
+#include "platform/display/display.h"
+#include "platform/display/display_window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_window.h"
 
 namespace {
 

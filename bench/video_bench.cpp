@@ -9,10 +9,10 @@
 
 #include "compare.h"
 #include "graphics/draw.h"
-#include "platform/avi_writer.h"
-#include "platform/ddraw.h"
-#include "platform/test_mode.h"
+#include "platform/display/display.h"
+#include "platform/system/system_test_mode.h"
 #include "video/avi_surface.h"
+#include "writers/avi_writer.h"
 
 namespace {
 

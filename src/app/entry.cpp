@@ -5,17 +5,17 @@
 #include <new>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "app/menu.h"
 #include "app/mouse.h"
-#include "app/settings.h"
-#include "app/shared.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_clock.h"
+#include "platform/system/system_window.h"
 #include "resources/archive.h"
+#include "resources/settings.h"
 #include "sound/sound_system.h"
 
 namespace {

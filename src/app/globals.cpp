@@ -1,17 +1,9 @@
-// The application shell's program-wide state and its reset to load-time values.
+// The application shell's program-wide state and the reset of every program-wide global.
 #include "app/globals.h"
 
-namespace {
-// The error box's text at load: empty, with room for 255 characters.
-char initialErrorText[256] = "";
-}  // namespace
+#include "game/game_logic.h"
 
-GlobalSettingsData GlobalSettings;
-const char* ErrorText = initialErrorText;
-CLog* Log = nullptr;
 CDraw* DrawObject = nullptr;
-CGameLogic* GameLogic = nullptr;
-HWND MainWindow = nullptr;
 HINSTANCE MainInstance = nullptr;
 bool MouseEnabled = true;
 bool MouseLeftDown = false;
@@ -21,13 +13,9 @@ int32_t CursorX = 320;
 int32_t CursorY = 240;
 
 void ResetAppGlobals() {
-  GlobalSettings = GlobalSettingsData{};
-  initialErrorText[0] = '\0';
-  ErrorText = initialErrorText;
-  Log = nullptr;
-  DrawObject = nullptr;
+  ResetCommonGlobals();
   GameLogic = nullptr;
-  MainWindow = nullptr;
+  DrawObject = nullptr;
   MainInstance = nullptr;
   MouseEnabled = true;
   MouseLeftDown = false;

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "app/mouse.h"
-#include "app/shared.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_window.h"
 #include "sound/sound_system.h"
 
 namespace {

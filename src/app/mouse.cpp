@@ -2,7 +2,7 @@
 #include "app/mouse.h"
 
 #include "app/globals.h"
-#include "app/log.h"
+#include "common/log.h"
 
 IDirectInput* DirectInputObject = nullptr;
 IDirectInputDevice* MouseDevice = nullptr;

@@ -1,7 +1,7 @@
 // The menu's mouse: set up at start-up, polled by the screens that use it, released at shutdown.
 #pragma once
 
-#include "platform/dinput.h"
+#include "platform/input/input_mouse.h"
 
 // Created by the entry function (the input object) and CreateMouse (the device).
 extern IDirectInput* DirectInputObject;

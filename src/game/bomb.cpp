@@ -1,10 +1,10 @@
 // The bomb weapon: scoring, firing, hand-over and blast, and the action camera.
-#include "app/globals.h"
-#include "app/log.h"
+#include "common/globals.h"
+#include "common/log.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/clock.h"
+#include "platform/system/system_clock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The player's keys on the falling piece, and the copy of the piece's area to the screen.
-#include "app/log.h"
-#include "app/shared.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/playfield.h"
-#include "platform/window.h"
+#include "platform/system/system_window.h"
 
 class CDraw;
 
@@ -70,3 +70,6 @@ class CGameLogic {
  private:
   void DealNextPiece();
 };
+
+// The game in progress, or null between games: the menu creates and deletes it.
+extern CGameLogic* GameLogic;

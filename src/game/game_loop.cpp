@@ -1,17 +1,19 @@
 // One game from the alert to the game-over picture: the samples, the alert, the music, the tick loop
 // and the ending.
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/shared.h"
+#include "common/globals.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_logic.h"
 #include "game/game_sound.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/sound_kit.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/system/system_clock.h"
+#include "platform/system/system_window.h"
 #include "sound/sound_system.h"
+
+CGameLogic* GameLogic = nullptr;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The six game sample slots and the game's load and play of a slot.
 #include "game/game_sound.h"
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "common/globals.h"
+#include "common/log.h"
 #include "game/game_logic.h"
 #include "sound/sound_helpers.h"
 

@@ -1,7 +1,7 @@
 // The six game sample slots, shared by the game's sounds and the menu's two sounds.
 #pragma once
 
-#include "platform/sound_kit.h"
+#include "platform/sound/sound_kit.h"
 
 constexpr int kSampleSlots = 6;
 

@@ -1,7 +1,7 @@
 // The rules applied once per tick: the fall step, the landing, row clearing and the level change.
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/shared.h"
+#include "common/globals.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"

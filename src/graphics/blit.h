@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ddraw.h"
+#include "platform/display/display.h"
 
 // Source, destination, bytes per pixel, source and destination rectangles (null: whole surface),
 // transparent flag, and the source pixel whose value is the colour key. No result: failures are logged.

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "common/globals.h"
+#include "common/log.h"
 
 namespace {
 

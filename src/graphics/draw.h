@@ -5,7 +5,7 @@
 
 #include "game/playfield.h"
 #include "graphics/blit.h"
-#include "platform/ddraw.h"
+#include "platform/display/display.h"
 
 class CAviSurface;
 class TokenReader;

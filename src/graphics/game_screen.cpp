@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "common/globals.h"
+#include "game/playfield.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
-#include "game/playfield.h"
-#include "platform/rand.h"
+#include "platform/system/system_rand.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The image loaders of the fixed surfaces and the full-screen images.
-#include "app/log.h"
+#include "common/log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
 

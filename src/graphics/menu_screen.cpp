@@ -1,5 +1,5 @@
 // The menu screen, built from the title picture and the menu strip, and the mouse cursor over it.
-#include "app/log.h"
+#include "common/log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
 

@@ -1,7 +1,7 @@
 // Decoding into a surface and copying between surfaces, shared by the graphics object's operations.
 #include "graphics/surface_ops.h"
 
-#include "app/log.h"
+#include "common/log.h"
 #include "resources/pcx.h"
 
 namespace surfaceops {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
-#include "platform/file_names.h"
+#include "common/log.h"
+#include "platform/system/system_files.h"
 #include "resources/game_file.h"
 
 JfDirectoryList JfDirectory;

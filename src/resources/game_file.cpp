@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "app/log.h"
-#include "platform/file_names.h"
+#include "common/log.h"
+#include "platform/system/system_files.h"
 #include "resources/archive.h"
 
 OpenMemberRegistry OpenMemberList;

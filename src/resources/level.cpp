@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "common/globals.h"
+#include "common/log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
 #include "resources/token_reader.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/log.h"
+#include "common/log.h"
 #include "resources/game_file.h"
 
 #if defined(__SSE2__)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
+#include "common/log.h"
 
 namespace {
 constexpr size_t kInitialTokenCapacity = 20;

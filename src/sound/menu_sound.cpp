@@ -1,7 +1,7 @@
 // The menu's two sounds (move and select, in sample slots 1 and 2) and the menu music's fade.
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/shared.h"
+#include "common/globals.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_sound.h"
 #include "sound/sound_helpers.h"
 #include "sound/sound_system.h"

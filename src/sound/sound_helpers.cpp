@@ -1,7 +1,7 @@
 // The sound failure's second log line and the release of a sample slot.
 #include "sound/sound_helpers.h"
 
-#include "app/log.h"
+#include "common/log.h"
 #include "game/game_sound.h"
 
 void LogKitError() { LogPrintf("MIDAS reports error as : %s", KitErrorMessage(KitLastError())); }

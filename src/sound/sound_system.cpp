@@ -2,9 +2,9 @@
 // the menu music, the effect channels, the ordered take-down, and the shared music handles.
 #include "sound/sound_system.h"
 
-#include "app/globals.h"
-#include "app/log.h"
-#include "app/shared.h"
+#include "common/globals.h"
+#include "common/log.h"
+#include "common/shared.h"
 #include "game/game_sound.h"
 #include "sound/sound_helpers.h"
 

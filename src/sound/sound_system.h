@@ -1,7 +1,7 @@
 // Sound start-up and shutdown, the shared music handles and the menu's sounds and music.
 #pragma once
 
-#include "platform/sound_kit.h"
+#include "platform/sound/sound_kit.h"
 
 // The one music module loaded at a time and its play handle.
 extern KitModule MusicModule;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
+#include "common/log.h"
 
 namespace {
 

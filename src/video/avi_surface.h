@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/ddraw.h"
-#include "platform/vfw.h"
+#include "platform/display/display.h"
+#include "platform/video/vfw.h"
 
 // Result of the copies and of SetSourceColorKey for an object whose file or set-up failed.
 constexpr HRESULT kNoVideoSurface = DDERR_GENERIC;

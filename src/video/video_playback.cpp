@@ -2,10 +2,10 @@
 // middle band or into the action camera, at most one frame every 50 ms.
 #include <new>
 
-#include "app/log.h"
+#include "common/log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
-#include "platform/clock.h"
+#include "platform/system/system_clock.h"
 #include "video/avi_surface.h"
 
 namespace {

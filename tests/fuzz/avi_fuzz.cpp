@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/avi_writer.h"
-#include "platform/ddraw.h"
-#include "platform/test_mode.h"
+#include "platform/display/display.h"
+#include "platform/system/system_test_mode.h"
 #include "video/avi_surface.h"
+#include "writers/avi_writer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/sound_kit.h"
-#include "platform/sound_kit_test.h"
-#include "platform/test_mode.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/sound/sound_kit_test.h"
+#include "platform/system/system_test_mode.h"
 
 namespace fuzzsupport {
 

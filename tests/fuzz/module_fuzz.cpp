@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 #include "kit_fuzz_support.h"
-#include "platform/sound_kit.h"
-#include "platform/sound_kit_test.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/sound/sound_kit_test.h"
 
 namespace {
 

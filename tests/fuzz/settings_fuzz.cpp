@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/settings.h"
 #include "fuzz_support.h"
+#include "resources/settings.h"
 
 namespace {
 constexpr const char* kFileName = "vexlin.cfg";

@@ -13,14 +13,14 @@
 
 #include "app/globals.h"
 #include "game/game_logic.h"
-#include "platform/avi_writer.h"
-#include "platform/keyboard.h"
-#include "platform/pump.h"
-#include "platform/test_mode.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "resources/archive.h"
 #include "support/test_support.h"
+#include "writers/avi_writer.h"
 
 namespace {
 

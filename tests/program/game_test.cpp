@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/display_test.h"
-#include "platform/image_dump.h"
-#include "platform/keyboard.h"
-#include "platform/sound_kit_test.h"
-#include "platform/window.h"
+#include "platform/display/display_test.h"
+#include "platform/input/input_keys.h"
+#include "platform/sound/sound_kit_test.h"
+#include "platform/system/system_window.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"
 #include "unit/game_fixture.h"
+#include "writers/image_dump.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include "app/entry.h"
 #include "app/globals.h"
-#include "app/log.h"
 #include "app/mouse.h"
+#include "common/log.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "platform/dinput_test.h"
-#include "platform/display_test.h"
-#include "platform/image_dump.h"
-#include "platform/test_mode.h"
+#include "platform/display/display_test.h"
+#include "platform/input/input_mouse_test.h"
+#include "platform/system/system_test_mode.h"
 #include "resources/archive.h"
 #include "sound/sound_system.h"
 #include "support/test_support.h"
+#include "writers/image_dump.h"
 
 namespace programtest {
 namespace {

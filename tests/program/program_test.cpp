@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "program/program_harness.h"
 #include "app/globals.h"
-#include "platform/display_test.h"
-#include "platform/keyboard.h"
+#include "platform/display/display_test.h"
+#include "platform/input/input_keys.h"
+#include "program/program_harness.h"
 #include "support/test_support.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "app/globals.h"
 #include "game/game_logic.h"
-#include "platform/keyboard.h"
-#include "platform/test_mode.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "soak/process_memory.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/avi_header.h"
+#include "platform/video/vfw_avi_header.h"
 #include "support/test_support.h"
 #include "unit/video_fixture.h"
 

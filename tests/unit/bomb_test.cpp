@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "platform/keyboard.h"
+#include "platform/input/input_keys.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_window.h"
 
 namespace {
 

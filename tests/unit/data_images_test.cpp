@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "app/globals.h"
-#include "app/settings.h"
 #include "game/playfield.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
+#include "resources/settings.h"
 #include "resources/token_reader.h"
 #include "support/test_support.h"
 

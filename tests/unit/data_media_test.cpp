@@ -19,9 +19,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/sound_kit.h"
-#include "platform/vfw.h"
-#include "platform/test_mode.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/system/system_test_mode.h"
+#include "platform/video/vfw.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The display stand-in's surfaces and copies: format and pitch, rectangle checks, plain, keyed,
 // stretching and fill copies in both depths, and locks.
-#include "platform/ddraw.h"
+#include "platform/display/display.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/test_mode.h"
+#include "platform/system/system_test_mode.h"
 #include "unit/display_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The display stand-in's device and the headless display's test switches, the window-to-game
 // mapping, and (where a display is present) the real window.
-#include "platform/ddraw.h"
+#include "platform/display/display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display_test.h"
-#include "platform/display_window.h"
-#include "platform/pump.h"
-#include "platform/test_mode.h"
-#include "platform/window.h"
+#include "platform/display/display_test.h"
+#include "platform/display/display_window.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_test_mode.h"
+#include "platform/system/system_window.h"
 #include "unit/display_fixture.h"
 
 namespace {

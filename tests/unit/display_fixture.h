@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ddraw.h"
+#include "platform/display/display.h"
 
 namespace displayfixture {
 

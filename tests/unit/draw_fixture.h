@@ -11,8 +11,8 @@
 
 #include "graphics/draw.h"
 #include "logged_fixture.h"
-#include "platform/display_test.h"
-#include "platform/test_mode.h"
+#include "platform/display/display_test.h"
+#include "platform/system/system_test_mode.h"
 #include "support/pcx_writer.h"
 
 class DrawTest : public LoggedTest {

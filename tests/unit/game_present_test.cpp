@@ -9,10 +9,10 @@
 
 #include "game/game_logic.h"
 #include "game_fixture.h"
-#include "platform/display_test.h"
-#include "platform/image_dump.h"
-#include "platform/keyboard.h"
+#include "platform/display/display_test.h"
+#include "platform/input/input_keys.h"
 #include "resources/archive.h"
+#include "writers/image_dump.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "app/globals.h"
 #include "draw_fixture.h"
 #include "game/playfield.h"
-#include "platform/image_dump.h"
-#include "platform/rand.h"
+#include "platform/system/system_rand.h"
 #include "screen_fixtures.h"
+#include "writers/image_dump.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Surface pictures: PPM bytes, PNG structure (chunks, CRCs, stored blocks, Adler-32) and a PNG that
 // an independent decoder reads back pixel for pixel.
-#include "platform/image_dump.h"
+#include "writers/image_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw.h"
-#include "platform/test_mode.h"
+#include "platform/display/display.h"
+#include "platform/system/system_test_mode.h"
 #include "support/test_support.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE

@@ -1,5 +1,5 @@
 // The log: the logging switch, the 255-character cut, percent signs, banners and a missing folder.
-#include "app/log.h"
+#include "common/log.h"
 
 #include <gtest/gtest.h>
 

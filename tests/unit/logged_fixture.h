@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/log.h"
+#include "common/log.h"
 #include "resources/archive.h"
 #include "support/test_support.h"
 

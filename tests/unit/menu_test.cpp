@@ -12,9 +12,9 @@
 #include "app/menu.h"
 #include "app/mouse.h"
 #include "draw_fixture.h"
-#include "platform/dinput_test.h"
-#include "platform/keyboard.h"
-#include "platform/pump.h"
+#include "platform/input/input_keys.h"
+#include "platform/input/input_mouse_test.h"
+#include "platform/system/system_pump.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/sound/sound_kit_mixer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/globals.h"
 #include "app/mouse.h"
 #include "logged_fixture.h"
-#include "platform/dinput_test.h"
-#include "platform/test_mode.h"
+#include "platform/input/input_mouse_test.h"
+#include "platform/system/system_test_mode.h"
 
 namespace {
 

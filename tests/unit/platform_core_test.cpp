@@ -1,13 +1,13 @@
 // The platform core: the generator's sequence, the virtual clock, the key script and the message queue.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/file_names.h"
-#include "platform/keyboard.h"
-#include "platform/pump.h"
-#include "platform/rand.h"
-#include "platform/test_mode.h"
-#include "platform/window.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_clock.h"
+#include "platform/system/system_files.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_rand.h"
+#include "platform/system/system_test_mode.h"
+#include "platform/system/system_window.h"
 
 namespace {
 

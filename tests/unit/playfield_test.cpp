@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rand.h"
+#include "platform/system/system_rand.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The settings file: keys and values, comments, "end", the logging switch and a missing file.
-#include "app/settings.h"
+#include "resources/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The busy-wait delay on the tick count and the fatal error box.
-#include "app/shared.h"
+#include "common/shared.h"
 
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "platform/clock.h"
-#include "platform/test_mode.h"
+#include "platform/system/system_clock.h"
+#include "platform/system/system_test_mode.h"
 
 namespace {
 

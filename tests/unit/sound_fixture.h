@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_kit.h"
-#include "platform/sound_kit_test.h"
-#include "platform/test_mode.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/sound/sound_kit_test.h"
+#include "platform/system/system_test_mode.h"
 #include "support/test_support.h"
 
 namespace soundfixture {

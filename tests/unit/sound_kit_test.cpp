@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
-#include "platform/clock.h"
-#include "platform/mixer.h"
+#include "platform/sound/sound_kit_mixer.h"
+#include "platform/system/system_clock.h"
 
 #include "sound_fixture.h"
 

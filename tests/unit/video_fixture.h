@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/avi_writer.h"
-#include "platform/ddraw.h"
-#include "platform/vfw.h"
+#include "platform/display/display.h"
+#include "platform/video/vfw.h"
 #include "support/test_support.h"
+#include "writers/avi_writer.h"
 
 namespace videofixture {
 

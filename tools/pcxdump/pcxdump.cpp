@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_dump.h"
 #include "resources/game_file.h"
 #include "resources/pcx.h"
+#include "writers/image_dump.h"
 
 namespace {
 

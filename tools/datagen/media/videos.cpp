@@ -1,7 +1,7 @@
 // Encodes the drawn videos into their AVI files.
 #include "media/videos.h"
 
-#include "platform/avi_writer.h"
+#include "writers/avi_writer.h"
 
 namespace media {
 

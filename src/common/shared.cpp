@@ -1,0 +1,20 @@
+// The fatal error box and the busy-wait delay that the whole game uses.
+#include "common/shared.h"
+
+#include "common/globals.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/system_clock.h"
+#include "platform/system/system_window.h"
+
+void ShowErrorBox() {
+  if (MainWindow != nullptr) ShowWindow(MainWindow, SW_HIDE);
+  MessageBoxA(nullptr, ErrorText, nullptr, MB_OK | MB_ICONSTOP);
+}
+
+void Delay(uint32_t milliseconds) {
+  const uint32_t start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+  }
+}
+
+bool LeaveKeyDown() { return KeyDown(VK_ESCAPE) || KeyDown(VK_SPACE) || KeyDown(VK_RETURN); }

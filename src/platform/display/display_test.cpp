@@ -1,0 +1,108 @@
+// The headless display's test switches, cleared on every install and removal of the test back end.
+#include "platform/display/display_test.h"
+
+#include "platform/display/display_internal.h"
+#include "platform/system/system_test_mode.h"
+
+namespace {
+
+struct Switches {
+  bool refuse32 = false;
+  bool refuseAll = false;
+  int failCreationAt = 0;
+  int creations = 0;
+  int reportedDepth = 0;
+  bool failCreate = false;
+  const IDirectDrawSurface* failLockOf = nullptr;
+};
+Switches data;
+IDirectDraw* currentDevice = nullptr;
+
+void ResetSwitches() {
+  data = Switches{};
+  currentDevice = nullptr;  // a device a test leaked stays alive but is no longer "current"
+  displayinternal::NoteGameSize(0, 0);
+}
+
+// Registers the reset the first time any switch or query is used.
+void EnsureRegistered() {
+  static const bool registered = [] {
+    testmode::AddResetHook(ResetSwitches);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+namespace displaytest {
+
+void Refuse32Bits() {
+  EnsureRegistered();
+  data.refuse32 = true;
+}
+void RefuseAllDepths() {
+  EnsureRegistered();
+  data.refuseAll = true;
+}
+void FailSurfaceCreation(int n) {
+  EnsureRegistered();
+  data.failCreationAt = n;
+}
+int SurfaceCreations() { return data.creations; }
+void ReportDepth(int bitsPerPixel) {
+  EnsureRegistered();
+  data.reportedDepth = bitsPerPixel;
+}
+void FailDirectDrawCreate() {
+  EnsureRegistered();
+  data.failCreate = true;
+}
+void FailNextLock(IDirectDrawSurface* surface) {
+  EnsureRegistered();
+  data.failLockOf = surface;
+}
+IDirectDraw* Device() { return currentDevice; }
+IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() : nullptr; }
+
+}  // namespace displaytest
+
+namespace displayinternal {
+
+bool CreateRefused() { return testmode::Active() && data.failCreate; }
+
+bool DepthRefused(int bitsPerPixel) {
+  if (!testmode::Active()) return false;
+  return data.refuseAll || (bitsPerPixel == 32 && data.refuse32);
+}
+
+int SurfaceDepth(int bitsPerPixel) {
+  const bool reported = testmode::Active() && (data.reportedDepth == 24 || data.reportedDepth == 32);
+  return reported ? data.reportedDepth : bitsPerPixel;
+}
+
+bool SurfaceCreationFails() {
+  EnsureRegistered();
+  if (!testmode::Active()) return false;
+  ++data.creations;
+  return data.creations == data.failCreationAt;
+}
+
+bool TakeLockFailure(const IDirectDrawSurface* surface) {
+  if (!testmode::Active() || surface != data.failLockOf) return false;
+  data.failLockOf = nullptr;
+  return true;
+}
+
+void SurfaceGone(const IDirectDrawSurface* surface) {
+  if (data.failLockOf == surface) data.failLockOf = nullptr;
+}
+
+void SetCurrentDevice(IDirectDraw* device) {
+  EnsureRegistered();
+  currentDevice = device;
+}
+
+IDirectDraw* CurrentDevice() { return currentDevice; }
+
+}  // namespace displayinternal

@@ -1,0 +1,294 @@
+// The display's window: shows the primary surface scaled by a whole factor with black borders,
+// presents from the pump at most once a refresh and only after a change, and never waits for vsync.
+#include "platform/display/display_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/display/display.h"
+#include "platform/display/display_internal.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_window.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Ombrix";
+constexpr int kDefaultRefreshHz = 60;
+
+using Clock = std::chrono::steady_clock;
+
+struct Presenter {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  int gameW = 0, gameH = 0;  // the display mode: the game's logical size
+  IDirectDrawSurface* primary = nullptr;
+  bool dirty = false;
+  Clock::duration refresh = std::chrono::milliseconds(16);
+  Clock::time_point lastPresent{};
+  int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
+  int presents = 0;
+  bool listening = false;
+};
+Presenter data;
+
+// Where the game's picture sits in an output of the given size.
+struct Layout {
+  double scale = 1.0;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+Layout LayoutFor(int outW, int outH, int gameW, int gameH) {
+  Layout layout;
+  layout.w = gameW;
+  layout.h = gameH;
+  if (gameW <= 0 || gameH <= 0 || outW <= 0 || outH <= 0) return layout;
+  double scale = std::min(static_cast<double>(outW) / gameW, static_cast<double>(outH) / gameH);
+  if (scale >= 1.0) scale = std::floor(scale);  // whole multiples; only a too-small window shrinks
+  layout.scale = scale;
+  layout.w = static_cast<int>(gameW * scale);
+  layout.h = static_cast<int>(gameH * scale);
+  layout.x = (outW - layout.w) / 2;
+  layout.y = (outH - layout.h) / 2;
+  return layout;
+}
+
+// The largest whole multiple of the game's size that fits the desktop's usable area.
+int WindowFactor(int width, int height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+    usable.w = mode.w;
+    usable.h = mode.h;
+  }
+  return std::max(1, std::min(usable.w / width, usable.h / height));
+}
+
+Clock::duration RefreshInterval() {
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  const int index = data.window ? SDL_GetWindowDisplayIndex(data.window) : 0;
+  if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  return std::chrono::microseconds(1000000 / hz);
+}
+
+bool EnsureTexture(int width, int height) {
+  if (data.texture && data.textureW == width && data.textureH == height) return true;
+  if (data.texture) SDL_DestroyTexture(data.texture);
+  data.texture = SDL_CreateTexture(data.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  data.textureW = data.texture ? width : 0;
+  data.textureH = data.texture ? height : 0;
+  return data.texture != nullptr;
+}
+
+// 32-bit surfaces are the texture's own layout (B, G, R, unused); 3-byte pixels are widened.
+bool Upload(const IDirectDrawSurface& surface) {
+  if (!EnsureTexture(surface.Width(), surface.Height())) return false;
+  if (surface.BytesPerPixel() == 4) {
+    return SDL_UpdateTexture(data.texture, nullptr, surface.Memory(), surface.Pitch()) == 0;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(data.texture, nullptr, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < surface.Height(); ++y) {
+    const uint8_t* from = surface.Memory() + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
+    uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < surface.Width(); ++x) {
+      std::memcpy(to + 4 * x, from + 3 * x, 3);
+      to[4 * x + 3] = 0;
+    }
+  }
+  SDL_UnlockTexture(data.texture);
+  return true;
+}
+
+void ApplyCursor() {
+  const int wanted = SystemCursorShowCount() < 0 ? SDL_DISABLE : SDL_ENABLE;
+  if (wanted == data.cursorState) return;
+  SDL_ShowCursor(wanted);
+  data.cursorState = wanted;
+}
+
+void Present() {
+  if (data.window == nullptr) return;
+  ApplyCursor();
+  if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
+  const Clock::time_point now = Clock::now();
+  if (now - data.lastPresent < data.refresh) return;
+  data.lastPresent = now;
+  data.dirty = false;
+  if (!Upload(*data.primary)) return;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
+  const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
+  const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
+  // Black only where the picture does not reach: clearing the whole output first would write
+  // every covered pixel twice.
+  const SDL_Rect borders[] = {{0, 0, outW, layout.y},
+                              {0, layout.y + layout.h, outW, outH - layout.y - layout.h},
+                              {0, layout.y, layout.x, layout.h},
+                              {layout.x + layout.w, layout.y, outW - layout.x - layout.w, layout.h}};
+  SDL_Rect visible[4];
+  int count = 0;
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) visible[count++] = border;
+  }
+  if (count > 0) {
+    SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(data.renderer, visible, count);
+  }
+  SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
+  SDL_RenderPresent(data.renderer);
+  ++data.presents;
+}
+
+void ToggleFullscreen() {
+  if (data.window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(data.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(data.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  data.refresh = RefreshInterval();
+  data.dirty = true;
+}
+
+void OnEvent(const SDL_Event& event) {
+  if (data.window == nullptr || event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MOVED:
+      data.dirty = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool CreateWindowAndRenderer(int width, int height) {
+  const int factor = WindowFactor(width, height);
+  data.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
+                                 height * factor, SDL_WINDOW_SHOWN);
+  if (data.window == nullptr) return false;
+  data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
+  if (data.renderer == nullptr) data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
+  return data.renderer != nullptr;
+}
+
+bool acceptInvisible = false;  // see DisplayAcceptInvisibleVideo
+
+// SDL falls back to drivers that show nothing when there is no display; for us that is no display.
+bool ShowsNothing(const char* driver) {
+  constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
+  if (driver == nullptr) return true;
+  if (acceptInvisible) return false;
+  for (const char* name : kInvisible) {
+    if (std::strcmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace displayinternal {
+
+bool StartVideo() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+void StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+bool OpenWindow(int width, int height, int) {
+  NoteGameSize(width, height);
+  if (data.window == nullptr && !CreateWindowAndRenderer(width, height)) {
+    CloseWindow();
+    return false;
+  }
+  if (!data.listening) {
+    pump::AddEventListener(OnEvent);
+    data.listening = true;
+  }
+  pump::SetPresentHook(Present);
+  pump::SetFullscreenToggleHook(ToggleFullscreen);
+  data.refresh = RefreshInterval();
+  data.cursorState = -1;
+  data.dirty = true;
+  data.presents = 0;
+  return true;
+}
+
+void CloseWindow() {
+  if (data.texture) SDL_DestroyTexture(data.texture);
+  if (data.renderer) SDL_DestroyRenderer(data.renderer);
+  if (data.window) SDL_DestroyWindow(data.window);
+  data.texture = nullptr;
+  data.renderer = nullptr;
+  data.window = nullptr;
+  data.textureW = data.textureH = 0;
+  data.primary = nullptr;
+  data.dirty = false;
+}
+
+void ShowSurface(IDirectDrawSurface* primary) {
+  data.primary = primary;
+  data.dirty = true;
+}
+
+void MarkDirty() { data.dirty = true; }
+
+void NoteGameSize(int width, int height) {
+  data.gameW = width;
+  data.gameH = height;
+}
+
+}  // namespace displayinternal
+
+bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
+                    int* gameY) {
+  const Layout layout = LayoutFor(windowW, windowH, gameW, gameH);
+  int x = static_cast<int>(std::floor((windowX - layout.x) / layout.scale));
+  int y = static_cast<int>(std::floor((windowY - layout.y) / layout.scale));
+  bool inside = true;
+  if (gameW > 0 && gameH > 0) {
+    inside = x >= 0 && y >= 0 && x < gameW && y < gameH;
+    x = std::clamp(x, 0, gameW - 1);
+    y = std::clamp(y, 0, gameH - 1);
+  }
+  if (gameX) *gameX = x;
+  if (gameY) *gameY = y;
+  return inside;
+}
+
+double WindowScale(int windowW, int windowH, int gameW, int gameH) {
+  return LayoutFor(windowW, windowH, gameW, gameH).scale;
+}
+
+bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY) {
+  int w = 0, h = 0;
+  if (data.window) SDL_GetWindowSize(data.window, &w, &h);
+  return MapWindowPoint(w, h, data.gameW, data.gameH, windowX, windowY, gameX, gameY);
+}
+
+double DisplayScale() {
+  int w = 0, h = 0;
+  if (data.window) SDL_GetWindowSize(data.window, &w, &h);
+  return WindowScale(w, h, data.gameW, data.gameH);
+}
+
+int DisplayPresentCount() { return data.presents; }
+
+void DisplayAcceptInvisibleVideo(bool accept) { acceptInvisible = accept; }

@@ -1,0 +1,204 @@
+// The mouse stand-in over SDL2: the pointer's movement over the game window in game pixels, the
+// wheel and four buttons, read by polling. In test mode a script takes the pointer's place.
+#include "platform/input/input_mouse.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/display_window.h"
+#include "platform/input/input_mouse_test.h"
+#include "platform/system/system_pump.h"
+#include "platform/system/system_test_mode.h"
+
+const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
+
+namespace {
+
+struct State {
+  // Movement gathered since the previous read; fractions of a game pixel carry over.
+  double dx = 0, dy = 0;
+  int32_t wheel = 0;
+  uint8_t buttons[4] = {};
+  bool havePointer = false;
+  double lastX = 0, lastY = 0;
+  bool listening = false;
+  // Test mode.
+  std::vector<mousetest::MouseEvent> script;
+  size_t nextEvent = 0;
+  bool failing[6] = {};
+  bool noWheel = false;
+};
+State data;
+
+bool Failing(mousetest::Step step) { return testmode::Active() && data.failing[static_cast<int>(step)]; }
+
+void MoveTo(int windowX, int windowY) {
+  int gameX = 0, gameY = 0;
+  DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
+  const double x = gameX, y = gameY;
+  if (data.havePointer) {
+    data.dx += x - data.lastX;
+    data.dy += y - data.lastY;
+  }
+  data.lastX = x;
+  data.lastY = y;
+  data.havePointer = true;
+}
+
+int ButtonIndex(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    default: return -1;
+  }
+}
+
+void OnEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      MoveTo(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      data.wheel += event.wheel.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (const int index = ButtonIndex(event.button.button); index >= 0) {
+        data.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      // The pointer left: its next entry must not count as a jump across the window.
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) data.havePointer = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void OnTestTick(uint32_t now) {
+  while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= now) {
+    const mousetest::MouseEvent& event = data.script[data.nextEvent++];
+    data.dx += event.dx;
+    data.dy += event.dy;
+    if (!data.noWheel) data.wheel += event.wheel;
+    if (event.button >= 0 && event.button < 4) data.buttons[event.button] = event.down ? 0x80 : 0;
+  }
+}
+
+void ResetMouse() {
+  const bool listening = data.listening;
+  data = State{};
+  data.listening = listening;
+}
+
+void Listen() {
+  if (data.listening) return;
+  data.listening = true;
+  pump::AddEventListener(OnEvent);
+  pump::AddTestTickListener(OnTestTick);
+  testmode::AddResetHook(ResetMouse);
+}
+
+// Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
+int32_t TakeWhole(double* amount) {
+  const double whole = std::clamp(std::trunc(*amount), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+  *amount -= whole;
+  return static_cast<int32_t>(whole);
+}
+
+}  // namespace
+
+HRESULT DirectInputCreate(HINSTANCE, uint32_t version, IDirectInput** input, void*) {
+  if (input == nullptr) return DIERR_INVALIDPARAM;
+  *input = nullptr;
+  if (version < DIRECTINPUT_VERSION_5 || Failing(mousetest::Step::CreateInput)) return DIERR_GENERIC;
+  Listen();
+  *input = new IDirectInput();
+  return DI_OK;
+}
+
+HRESULT IDirectInput::CreateDevice(DeviceKind, IDirectInputDevice** device, void*) {
+  if (device == nullptr) return DIERR_INVALIDPARAM;
+  *device = nullptr;
+  if (Failing(mousetest::Step::CreateDevice)) return DIERR_GENERIC;
+  *device = new IDirectInputDevice();
+  return DI_OK;
+}
+
+uint32_t IDirectInput::Release() {
+  delete this;
+  return 0;
+}
+
+HRESULT IDirectInputDevice::SetCooperativeLevel(HWND, uint32_t) {
+  return Failing(mousetest::Step::CooperativeLevel) ? DIERR_GENERIC : DI_OK;
+}
+
+HRESULT IDirectInputDevice::SetDataFormat(const DIDATAFORMAT* format) {
+  if (format == nullptr || format->stateSize != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
+  if (Failing(mousetest::Step::DataFormat)) return DIERR_GENERIC;
+  formatSet_ = true;
+  return DI_OK;
+}
+
+HRESULT IDirectInputDevice::Acquire() {
+  if (!formatSet_ || Failing(mousetest::Step::Acquire)) return DIERR_GENERIC;
+  acquired_ = true;
+  // Movement from before the acquire does not count, including what the pump has yet to hand over.
+  pump::Run();
+  data.dx = data.dy = 0;
+  data.wheel = 0;
+  return DI_OK;
+}
+
+HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
+  if (state == nullptr || size != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
+  if (!acquired_) return DIERR_NOTACQUIRED;
+  if (Failing(mousetest::Step::Read)) return DIERR_GENERIC;
+  pump::Run();
+  auto* mouse = static_cast<DIMOUSESTATE*>(state);
+  mouse->lX = TakeWhole(&data.dx);
+  mouse->lY = TakeWhole(&data.dy);
+  mouse->lZ = data.wheel;
+  data.wheel = 0;
+  std::copy(std::begin(data.buttons), std::end(data.buttons), mouse->rgbButtons);
+  return DI_OK;
+}
+
+HRESULT IDirectInputDevice::Unacquire() {
+  if (!acquired_) return DIERR_NOTACQUIRED;
+  acquired_ = false;
+  return DI_OK;
+}
+
+uint32_t IDirectInputDevice::Release() {
+  delete this;
+  return 0;
+}
+
+namespace mousetest {
+
+void SetMouseScript(std::vector<MouseEvent> events) {
+  Listen();
+  std::stable_sort(events.begin(), events.end(),
+                   [](const MouseEvent& a, const MouseEvent& b) { return a.time < b.time; });
+  data.script = std::move(events);
+  data.nextEvent = 0;
+}
+
+void RemoveWheel() {
+  Listen();
+  data.noWheel = true;
+}
+
+void FailStep(Step step) {
+  Listen();
+  data.failing[static_cast<int>(step)] = true;
+}
+
+}  // namespace mousetest

@@ -1,0 +1,40 @@
+// The sound kit: tracker music through libopenmpt and WAVE samples on effect channels, mixed into
+// SDL's audio device on SDL's audio thread. Called from the main thread only.
+// Results: true on success, or a handle that is 0 on failure. Handles are never reused in a run;
+// any operation on a handle that was freed, has ended or was never given reports failure.
+#pragma once
+#include <cstdint>
+
+#include "platform/system/system_window.h"
+
+using KitModule = uint32_t;
+using KitSample = uint32_t;
+using KitPlayHandle = uint32_t;
+
+constexpr uint32_t kKitAnyEffectChannel = 65535;
+constexpr int kKitMaxVolume = 64;
+
+enum class KitOption { OutputWindow, PrimaryBufferMode };
+
+bool KitStartup();
+bool KitSetOption(KitOption option, uintptr_t value);  // accepted; no effect here
+bool KitInit();                                       // opens the audio device
+bool KitStartBackgroundPlay(uint32_t pollingRate);    // 0: default
+bool KitOpenChannels(int channels);
+bool KitAllocAutoEffectChannels(int channels);
+KitModule KitLoadModule(const char* fileName);        // XM, S3M, IT, MOD
+KitPlayHandle KitPlayModule(KitModule module, bool loop);
+bool KitSetMusicVolume(KitPlayHandle playing, int volume);
+bool KitStopModule(KitPlayHandle playing);
+bool KitFreeModule(KitModule module);
+KitSample KitLoadWaveSample(const char* fileName, bool loop);
+KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, uint32_t rate, int volume, int panning);
+int KitSamplePlayStatus(KitPlayHandle playing);      // 1 while it sounds
+bool KitStopSample(KitPlayHandle playing);
+bool KitFreeSample(KitSample sample);
+bool KitFreeAutoEffectChannels();
+bool KitCloseChannels();
+bool KitStopBackgroundPlay();
+bool KitClose();
+int KitLastError();
+const char* KitErrorMessage(int errorCode);

@@ -1,0 +1,94 @@
+// What the sound kit's own files share: its state, its errors, the device and the test back end.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/sound/sound_kit_mixer.h"
+#include "platform/sound/sound_kit_test.h"
+
+namespace kitinternal {
+
+enum KitError {
+  kOk,
+  kNotRunning,
+  kAlreadyRunning,
+  kFileNotFound,
+  kInvalidWave,
+  kInvalidModule,
+  kNoFreeChannel,
+  kInvalidHandle,
+  kDeviceFailed,
+  kOutOfMemory,
+  kInvalidArgument,
+  kChannelsNotOpen,
+  kChannelsAlreadyOpen,
+  kNoEffectChannels,
+  kEffectChannelsAllocated,
+  kBackgroundState,
+  kRefusedByTest,
+  kErrorCount
+};
+
+struct Playing {
+  bool music = false;
+};
+
+struct State {
+  bool started = false;
+  bool running = false;
+  bool background = false;
+  int channels = 0;
+  int effectChannels = 0;
+  int lastError = kOk;
+  std::map<uint32_t, std::shared_ptr<const SampleData>> samples;
+  std::map<uint32_t, std::vector<uint8_t>> modules;
+  std::map<uint32_t, Playing> playings;  // until the mixer has let go of them
+  std::unique_ptr<Mixer> mixer;
+};
+State& Kit();
+
+// Records the error and returns false, for `return Fail(...)`.
+bool Fail(int error);
+// The checks most operations begin with: the clock catch-up, the test switch, a running kit.
+bool Ready(soundkittest::Op op);
+// A new handle; never the same twice in a run.
+uint32_t NewHandle();
+
+// A whole sound file (at most 64 MiB); false with `*error` set when it cannot be read.
+bool ReadSoundFile(const char* gameName, std::vector<uint8_t>* bytes, int* error);
+// The WAVE loader: null with `*error` set when the file is missing or not a WAVE file we read.
+std::shared_ptr<SampleData> LoadWave(const char* gameName, bool loop, int* error);
+
+// SDL's audio device: Open returns the device's rate (0 on failure) and leaves it paused.
+int OpenDevice(Mixer* (*mixerSource)());
+void CloseDevice();
+void PauseDevice(bool paused);
+void LockDevice();
+void UnlockDevice();
+void TapCallback(const int16_t* frames, size_t count);  // test hook, from the callback
+
+// The test back end.
+bool Refused(soundkittest::Op op);        // test mode and that switch set
+void BeforeOperation();                   // test mode: catches up with the virtual clock
+void PrimeClock();                        // background play starts: the clock counts from now
+void NotePlayingPoll();                   // a status query found its sound still playing
+void ResetTestBackEnd();
+
+// Removes the mixer's finished playings and forgets their handles.
+void ReapFinished(std::vector<Mixer::Voice>& graveyard);
+
+// Runs `work` on the mixer under the device lock, after removing finished playings (whose
+// resources are freed after the lock is released).
+template <typename Work>
+auto WithMixer(Work work) {
+  std::vector<Mixer::Voice> graveyard;
+  LockDevice();
+  ReapFinished(graveyard);
+  auto result = work(*Kit().mixer);
+  UnlockDevice();
+  return result;
+}
+
+}  // namespace kitinternal

@@ -1,0 +1,15 @@
+// The millisecond tick count: the steady clock, or the virtual clock in test mode.
+#include "platform/system/system_clock.h"
+
+#include <chrono>
+
+#include "platform/system/system_pump.h"
+#include "platform/system/system_test_mode.h"
+#include "platform/system/system_test_mode_internal.h"
+
+uint32_t GetTickCount() {
+  pump::Run();
+  if (testmode::Active()) return testmode::internal::TakeTick();
+  const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}

@@ -1,0 +1,155 @@
+// The platform pump: SDL's events become the key state and window messages the game polls, and the
+// display gets its chance to present. In test mode the scripts take SDL's place.
+#include "platform/system/system_pump.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "platform/input/input_keys.h"
+#include "platform/system/system_test_mode.h"
+#include "platform/system/system_test_mode_internal.h"
+#include "platform/system/system_window_internal.h"
+
+namespace pump {
+namespace {
+
+struct State {
+  std::array<bool, 256> held{};
+  bool closeRequested = false;
+  std::vector<EventListener> listeners;
+  std::vector<TestTickListener> testListeners;
+  Hook present = nullptr;
+  Hook fullscreenToggle = nullptr;
+  std::chrono::steady_clock::time_point lastWork{};
+};
+State data;
+
+// The keys the game reads, and the SDL scancodes that hold them down.
+struct KeyMapping {
+  int virtualKey;
+  SDL_Scancode scancodes[2];
+};
+constexpr KeyMapping kKeyMap[] = {
+    {VK_ESCAPE, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN}},
+    {VK_RETURN, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
+    {VK_SPACE, {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN}},
+    {VK_CONTROL, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}},
+    {VK_LEFT, {SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN}},
+    {VK_UP, {SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN}},
+    {VK_RIGHT, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN}},
+    {VK_DOWN, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
+};
+
+int VirtualKeyOf(SDL_Scancode scancode) {
+  for (const KeyMapping& mapping : kKeyMap) {
+    if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
+  }
+  return 0;
+}
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+  const bool altEnter = (key.keysym.mod & KMOD_ALT) != 0 &&
+                        (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER);
+  return altEnter || key.keysym.scancode == SDL_SCANCODE_F11;
+}
+
+void HandleEvent(const SDL_Event& event) {
+  for (EventListener listener : data.listeners) listener(event);
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (IsFullscreenToggle(event.key)) {
+        if (!event.key.repeat && data.fullscreenToggle) data.fullscreenToggle();
+      } else if (!event.key.repeat) {
+        if (const int vk = VirtualKeyOf(event.key.keysym.scancode)) KeyPressed(vk);
+      }
+      break;
+    case SDL_QUIT:
+      RequestClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
+      break;
+    default:
+      break;
+  }
+}
+
+// The key state is SDL's keyboard state, read after the events are drained.
+void ReadKeyboardState() {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (const KeyMapping& mapping : kKeyMap) {
+    bool down = false;
+    for (SDL_Scancode code : mapping.scancodes) {
+      if (code != SDL_SCANCODE_UNKNOWN && code < count && keys[code]) down = true;
+    }
+    data.held[mapping.virtualKey] = down;
+  }
+}
+
+void RunReal() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - data.lastWork < std::chrono::milliseconds(1)) return;
+  data.lastWork = now;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  ReadKeyboardState();
+  if (data.present) data.present();
+}
+
+void RunTest() {
+  static bool running = false;  // an action that polls must not re-enter
+  if (running) return;
+  running = true;
+  testmode::internal::ApplyDueKeys();
+  const uint32_t now = testmode::Now();
+  for (TestTickListener listener : data.testListeners) listener(now);
+  testmode::internal::RunDueActions();
+  running = false;
+}
+
+}  // namespace
+
+void Run() {
+  if (testmode::Active()) {
+    RunTest();
+  } else {
+    RunReal();
+  }
+}
+
+void AddEventListener(EventListener listener) { data.listeners.push_back(listener); }
+void SetPresentHook(Hook hook) { data.present = hook; }
+void SetFullscreenToggleHook(Hook hook) { data.fullscreenToggle = hook; }
+void AddTestTickListener(TestTickListener listener) { data.testListeners.push_back(listener); }
+
+bool KeyHeld(int virtualKey) {
+  if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
+  return virtualKey >= 0 && virtualKey < 256 && data.held[virtualKey];
+}
+
+void SetKeyHeld(int virtualKey, bool held) {
+  if (virtualKey >= 0 && virtualKey < 256) data.held[virtualKey] = held;
+}
+
+void KeyPressed(int virtualKey) { window_internal::PostKeyDown(virtualKey); }
+
+bool CloseRequested() { return data.closeRequested; }
+
+void RequestClose() {
+  data.closeRequested = true;
+  window_internal::PostCloseToMainWindow();
+}
+
+void ClearCloseRequest() { data.closeRequested = false; }
+
+void Reset() {
+  data.held.fill(false);
+  data.closeRequested = false;
+}
+
+}  // namespace pump

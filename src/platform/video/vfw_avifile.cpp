@@ -1,0 +1,216 @@
+// The AVI file service: the header from the file's own chunks, frames as packets from libavformat.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+#include "platform/system/system_files.h"
+#include "platform/video/vfw.h"
+#include "platform/video/vfw_avi_header.h"
+#include "platform/video/vfw_internal.h"
+
+struct AviStream {
+  AVFormatContext* demuxer = nullptr;
+  int index = -1;  // the video stream among the demuxer's streams
+  AviVideoHeader header;
+  int32_t length = 0;
+  AVPacket* packet = nullptr;  // the latest packet of the stream, read ahead when pending
+  bool pending = false;        // `packet` holds frame pendingFrame, not yet handed out
+  int64_t pendingFrame = 0;
+  int64_t nextFrame = -1;  // the frame that reading on without a seek gives; -1: unknown
+  int32_t seeks = 0;
+};
+
+namespace {
+
+std::atomic<int> initCount{0};
+
+struct BufferNote {
+  const AviStream* stream;
+  const void* buffer;
+  int32_t bytes;
+};
+std::mutex notesMutex;
+std::vector<BufferNote> notes;
+
+void QuietFfmpeg() { av_log_set_level(AV_LOG_QUIET); }
+
+void CloseStream(AviStream* s) {
+  av_packet_free(&s->packet);
+  if (s->demuxer) avformat_close_input(&s->demuxer);
+  delete s;
+}
+
+bool OpenDemuxer(AviStream* s, const std::string& path) {
+  if (avformat_open_input(&s->demuxer, path.c_str(), nullptr, nullptr) < 0) return false;
+  for (unsigned i = 0; i < s->demuxer->nb_streams; ++i) {
+    if (s->demuxer->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+      s->index = static_cast<int>(i);
+      break;
+    }
+  }
+  s->packet = av_packet_alloc();
+  return s->index >= 0 && s->packet;
+}
+
+// Packet times count frames from the stream header's start; the game counts from 0.
+int64_t StartOf(const AviStream* s) { return s->header.info.dwStart; }
+
+int64_t FrameOf(const AviStream* s, const AVPacket* p) {
+  const int64_t time = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
+  return time == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : time - StartOf(s);
+}
+
+// Reads packets until the stream's next one; false at the end or on an error.
+bool ReadNextPacket(AviStream* s) {
+  for (;;) {
+    av_packet_unref(s->packet);
+    if (av_read_frame(s->demuxer, s->packet) < 0) return false;
+    if (s->packet->stream_index == s->index) return true;
+  }
+}
+
+bool SeekTo(AviStream* s, int64_t frame) {
+  s->pending = false;
+  s->nextFrame = -1;
+  ++s->seeks;
+  return av_seek_frame(s->demuxer, s->index, frame + StartOf(s), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+}
+
+// Leaves frame `frame` in s->packet (pending) when the file stores it; *stored is false for a frame
+// without data of its own (a dropped frame). False at the end of the stream.
+bool FetchFrame(AviStream* s, int64_t frame, bool* stored) {
+  if (s->nextFrame != frame && !SeekTo(s, frame)) return false;
+  while (!s->pending || s->pendingFrame < frame) {
+    if (!ReadNextPacket(s)) {
+      s->pending = false;
+      return false;
+    }
+    s->pending = true;
+    s->pendingFrame = FrameOf(s, s->packet);
+    if (s->pendingFrame == AV_NOPTS_VALUE) s->pendingFrame = frame;
+  }
+  s->nextFrame = frame + 1;
+  *stored = s->pendingFrame == frame;
+  return true;
+}
+
+}  // namespace
+
+void NoteBytesRead(const AviStream* stream, const void* buffer, int32_t bytes) {
+  std::lock_guard<std::mutex> hold(notesMutex);
+  for (BufferNote& note : notes) {
+    if (note.buffer == buffer) {
+      note = BufferNote{stream, buffer, bytes};
+      return;
+    }
+  }
+  notes.push_back(BufferNote{stream, buffer, bytes});
+}
+
+int32_t BytesReadInto(const void* buffer) {
+  std::lock_guard<std::mutex> hold(notesMutex);
+  for (const BufferNote& note : notes) {
+    if (note.buffer == buffer) return note.bytes;
+  }
+  return -1;
+}
+
+void ForgetBuffersOf(const AviStream* stream) {
+  std::lock_guard<std::mutex> hold(notesMutex);
+  std::erase_if(notes, [stream](const BufferNote& note) { return note.stream == stream; });
+}
+
+void AVIFileInit() {
+  QuietFfmpeg();
+  ++initCount;
+}
+
+void AVIFileExit() {
+  int count = initCount.load();
+  while (count > 0 && !initCount.compare_exchange_weak(count, count - 1)) {
+  }
+}
+
+int AVIFileInitCount() { return initCount.load(); }
+
+HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC type, int32_t streamNumber, uint32_t,
+                               void*) {
+  if (!stream) return AVIERR_BADPARAM;
+  *stream = nullptr;
+  if (!fileName || type != streamtypeVIDEO || streamNumber != 0) return AVIERR_FILEOPEN;
+  QuietFfmpeg();
+  const std::string path = HostPath(fileName);
+  auto* s = new AviStream;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const bool headerRead = file && ReadAviVideoHeader(file, &s->header);
+  if (file) std::fclose(file);
+  if (!headerRead || !OpenDemuxer(s, path)) {
+    CloseStream(s);
+    return AVIERR_FILEOPEN;
+  }
+  s->length = static_cast<int32_t>(std::min<uint32_t>(s->header.info.dwLength, INT32_MAX));
+  s->nextFrame = 0;
+  *stream = s;
+  return AVIERR_OK;
+}
+
+HRESULT AVIStreamReadFormat(PAVISTREAM stream, int32_t, void* format, int32_t* size) {
+  if (!stream || !size) return AVIERR_BADPARAM;
+  const auto stored = static_cast<int32_t>(stream->header.format.size());
+  if (!format) {
+    *size = stored;
+    return AVIERR_OK;
+  }
+  const int32_t n = std::clamp(*size, 0, stored);
+  std::memcpy(format, stream->header.format.data(), static_cast<size_t>(n));
+  *size = n;
+  NoteBytesRead(stream, format, n);
+  return AVIERR_OK;
+}
+
+int32_t AVIStreamLength(PAVISTREAM stream) { return stream ? stream->length : 0; }
+
+HRESULT AVIStreamInfoA(PAVISTREAM stream, AVISTREAMINFOA* info, int32_t size) {
+  if (!stream || !info || size < 0) return AVIERR_BADPARAM;
+  std::memcpy(info, &stream->header.info, std::min<size_t>(static_cast<size_t>(size), sizeof(AVISTREAMINFOA)));
+  return AVIERR_OK;
+}
+
+HRESULT AVIStreamRead(PAVISTREAM stream, int32_t start, int32_t, void* buffer, int32_t bufferSize, int32_t* bytes,
+                      int32_t* samples) {
+  if (bytes) *bytes = 0;
+  if (samples) *samples = 0;
+  if (!stream || !buffer || bufferSize < 0) return AVIERR_BADPARAM;
+  NoteBytesRead(stream, buffer, 0);
+  if (start < 0 || start >= stream->length) return AVIERR_NODATA;
+  bool stored = false;
+  if (!FetchFrame(stream, start, &stored)) return AVIERR_NODATA;
+  int32_t count = 0;
+  if (stored) {
+    if (stream->packet->size > bufferSize) return AVIERR_BUFFERTOOSMALL;
+    count = stream->packet->size;
+    std::memcpy(buffer, stream->packet->data, static_cast<size_t>(count));
+    stream->pending = false;
+  }
+  NoteBytesRead(stream, buffer, count);
+  if (bytes) *bytes = count;
+  if (samples) *samples = 1;
+  return AVIERR_OK;
+}
+
+int32_t AVIStreamSeekCount(PAVISTREAM stream) { return stream ? stream->seeks : 0; }
+
+uint32_t AVIStreamRelease(PAVISTREAM stream) {
+  if (!stream) return 0;
+  ForgetBuffersOf(stream);
+  CloseStream(stream);
+  return 0;
+}
