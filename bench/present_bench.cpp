@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 640, kH = 480;
 
 OMBRIX_COMPARISON({"present_640x480_32", "bare SDL upload + present", bench::Goal::kCostAtMost, 1.5});
+// The median latency of the pump that ran on every query without rest, on this machine, plus 1 ms.
+OMBRIX_COMPARISON({"key_to_present_latency", "9.15 ms (8.15 ms before the pump rested, + 1 ms)",
+                   bench::Goal::kCostAtMost, 1.0, 9.15e-3});
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -194,4 +197,4 @@ void KeyToPresentLatency(benchmark::State& state) {
 
 BENCHMARK(PresentOurs)->Name("present_640x480_32/ours")->UseManualTime()->Iterations(40);
 BENCHMARK(PresentBareSdl)->Name("present_640x480_32/peer")->UseManualTime()->Iterations(40);
-BENCHMARK(KeyToPresentLatency)->Name("key_to_present_latency")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToPresentLatency)->Name("key_to_present_latency/ours")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
