@@ -67,13 +67,14 @@ struct Screen {
     if (device) device->Release();
     DisplayAcceptInvisibleVideo(false);
   }
-  // A change the size of one pixel: the whole primary is uploaded at the next present either way.
-  void Touch(uint32_t colour) {
+  // A change of one pixel (a whole-screen change without `area`): where the window keeps its
+  // picture between presents, the next present uploads only what changed.
+  void Touch(uint32_t colour, RECT* area = nullptr) {
     RECT pixel{0, 0, 1, 1};
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = colour;
-    primary->Blt(&pixel, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    primary->Blt(area ? area : &pixel, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   }
 };
 
@@ -87,8 +88,9 @@ void PresentOurs(benchmark::State& state) {
   }
   state.SetLabel(screen.renderer);
   uint32_t colour = 0;
+  RECT whole{0, 0, kW, kH};
   for (auto _ : state) {
-    screen.Touch(++colour);
+    screen.Touch(++colour, &whole);
     const int before = DisplayPresentCount();
     double seconds = 0;
     while (DisplayPresentCount() == before) {
