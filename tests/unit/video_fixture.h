@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,40 @@ inline std::vector<std::vector<uint8_t>> GradientFrames(int width, int height, i
   return frames;
 }
 
+// Frame `index` of a still picture (the quadrants of frame 0) across which a white square of
+// `side` pixels moves along the top edge, `side` pixels a frame: an inter frame of it stores
+// little more than the square, so a frame decoded without the ones before it misses the rest.
+constexpr Rgb kWhite{255, 255, 255};
+inline std::vector<std::vector<uint8_t>> MovingSquareFrames(int width, int height, int count, int side) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bgr = QuadrantFrame(width, height, 0);
+    const int left = i * side % width;
+    for (int y = 0; y < side; ++y)
+      std::fill_n(&bgr[(static_cast<size_t>(y) * width + left) * 3], static_cast<size_t>(side) * 3, uint8_t{255});
+    frames.push_back(bgr);
+  }
+  return frames;
+}
+
+// The key frame flags of the file's index ("idx1"), one per stored video frame in order.
+inline std::vector<bool> KeyFrameFlags(const std::string& path) {
+  constexpr uint32_t kKeyFrameFlag = 0x10;
+  const std::string bytes = testsupport::ReadFile(path);
+  std::vector<bool> keys;
+  const size_t at = bytes.rfind("idx1");
+  if (at == std::string::npos || at + 8 > bytes.size()) return keys;
+  uint32_t size = 0;
+  std::memcpy(&size, &bytes[at + 4], 4);
+  for (size_t entry = at + 8; entry + 16 <= bytes.size() && entry + 16 <= at + 8 + size; entry += 16) {
+    if (bytes.compare(entry, 2, "00") != 0) continue;  // stream 0's chunks only
+    uint32_t flags = 0;
+    std::memcpy(&flags, &bytes[entry + 4], 4);
+    keys.push_back((flags & kKeyFrameFlag) != 0);
+  }
+  return keys;
+}
+
 struct CodecCase {
   AviCodec codec;
   const char* name;
@@ -90,9 +125,9 @@ inline void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
 inline std::string CaseName(const ::testing::TestParamInfo<CodecCase>& info) { return info.param.name; }
 
 inline void WriteVideo(const std::string& path, AviCodec codec, int width, int height, int fps,
-                       const std::vector<std::vector<uint8_t>>& frames) {
+                       const std::vector<std::vector<uint8_t>>& frames, int keyFrameInterval = kEncoderKeyFrames) {
   std::string error;
-  ASSERT_TRUE(WriteAviFile(path, codec, width, height, fps, frames, &error)) << error;
+  ASSERT_TRUE(WriteAviFile(path, codec, width, height, fps, frames, &error, keyFrameInterval)) << error;
 }
 
 // Byte offsets of fields inside the stream header ("strh") and format ("strf") chunk bodies.
