@@ -389,16 +389,9 @@ class InterFrameTest : public ::testing::TestWithParam<CodecCase> {
     WriteVideo("data/inter.avi", GetParam().codec, kWidth, kHeight, kFps,
                MovingSquareFrames(kWidth, kHeight, kCount, kSide), kKeyEvery);
   }
-  // Empty when the DIB shows frame `index` whole: the square in its place, the still bottom half.
+  // Empty when the DIB shows frame `index` whole.
   static std::string WholeFrame(const Decoding& d, int index, int tolerance) {
-    const int squareX = index * kSide % kWidth + kSide / 2, squareY = kSide / 2;
-    const std::pair<int, int> still[] = {{kWidth / 4, 3 * kHeight / 4}, {3 * kWidth / 4, 3 * kHeight / 4}};
-    if (!Near(d.At(squareX, squareY), kWhite, tolerance)) return "no square: " + Show(d.At(squareX, squareY));
-    for (int q = 0; q < 2; ++q) {
-      const Rgb got = d.At(still[q].first, still[q].second), want = QuadrantColour(0, 2 + q);
-      if (!Near(got, want, tolerance)) return "bottom quadrant " + std::to_string(q) + " shows " + Show(got);
-    }
-    return {};
+    return MovingSquareMismatch([&d](int x, int y) { return d.At(x, y); }, kWidth, kHeight, kSide, index, tolerance);
   }
   testsupport::ScratchDir scratch_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ inline std::vector<std::vector<uint8_t>> MovingSquareFrames(int width, int heigh
   return frames;
 }
 
+// Empty when `at` (the picture's pixel at x, y) shows frame `index` of MovingSquareFrames whole: the
+// square in its place and the still bottom half around it; else what differs.
+inline std::string MovingSquareMismatch(const std::function<Rgb(int, int)>& at, int width, int height, int side,
+                                        int index, int tolerance);
+
 // The key frame flags of the file's index ("idx1"), one per stored video frame in order.
 inline std::vector<bool> KeyFrameFlags(const std::string& path) {
   constexpr uint32_t kKeyFrameFlag = 0x10;
@@ -156,6 +162,19 @@ inline bool Near(Rgb a, Rgb b, int tolerance) {
 
 inline std::string Show(Rgb c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+inline std::string MovingSquareMismatch(const std::function<Rgb(int, int)>& at, int width, int height, int side,
+                                        int index, int tolerance) {
+  const int squareX = index * side % width + side / 2, squareY = side / 2;
+  if (!Near(at(squareX, squareY), kWhite, tolerance))
+    return "frame " + std::to_string(index) + ": no square, " + Show(at(squareX, squareY));
+  for (int q = 2; q < 4; ++q) {
+    const int x = q % 2 ? 3 * width / 4 : width / 4, y = 3 * height / 4;
+    if (!Near(at(x, y), QuadrantColour(0, q), tolerance))
+      return "frame " + std::to_string(index) + ": quadrant " + std::to_string(q) + " shows " + Show(at(x, y));
+  }
+  return {};
 }
 
 // Checks the centres of the four quadrants of frame `index` drawn into `placed` of the surface
