@@ -29,7 +29,8 @@ inline bool DecodeVideo(const std::filesystem::path& path, DecodedVideo* out) {
   const AVStream* stream = ok ? format->streams[0] : nullptr;
   const AVCodec* codec = ok ? avcodec_find_decoder(stream->codecpar->codec_id) : nullptr;
   AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-  ok = decoder && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 && avcodec_open2(decoder, codec, nullptr) >= 0;
+  ok = decoder && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 &&
+       avcodec_open2(decoder, codec, nullptr) >= 0;
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   SwsContext* scaler = nullptr;

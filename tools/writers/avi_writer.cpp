@@ -192,7 +192,8 @@ bool WriteAviFile(const std::string& path, AviCodec codec, int width, int height
   }
   ok = ok && writer.Open(path, width, height, framesPerSecond);
   const char* encoderName = EncoderName(codec);
-  ok = ok && (encoderName ? writer.SetUpEncoder(encoderName, width, height, framesPerSecond, keyFrameInterval) : writer.SetUpRaw());
+  ok = ok && (encoderName ? writer.SetUpEncoder(encoderName, width, height, framesPerSecond, keyFrameInterval)
+                          : writer.SetUpRaw());
   ok = ok && writer.WriteHeader(path);
   for (size_t i = 0; ok && i < framesBgr24.size(); ++i) {
     const auto index = static_cast<int64_t>(i);
