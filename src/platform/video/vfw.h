@@ -136,8 +136,8 @@ LRESULT ICSendMessage(HIC decompressor, uint32_t message, uintptr_t param1, uint
 // Decodes the frame that the latest AVIStreamRead put into `inputData` (as many bytes as it read)
 // into `outputData`, which holds output->biSizeImage bytes. ICERR_OK or an error; on an error the
 // output keeps what it held. An inter frame that does not follow the frame decoded last (the first
-// frame asked for, a jump, a loop back) is shown whole: the frames from the nearest key frame before
-// it are read from its stream and decoded first, unseen. In order, a frame costs one decode.
+// frame asked for, a jump either way) is shown whole: the frames from the nearest key frame before it
+// are read from its stream and decoded first, unseen. In order, a frame costs one decode.
 LRESULT ICDecompress(HIC decompressor, uint32_t flags, const BITMAPINFOHEADER* input, const void* inputData,
                      const BITMAPINFOHEADER* output, void* outputData);
 // Stand-in extra: how many frames the decompressor has decoded, those of lead-ins included.

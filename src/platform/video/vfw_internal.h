@@ -29,5 +29,6 @@ void ForgetBuffersOf(const AviStream* stream);
 using LeadInFrame = std::function<void(const uint8_t* data, int32_t bytes, bool key)>;
 // Hands `take` the stored frames from the nearest key frame at or before `frame` up to the frame
 // before it, in order; the stream then reads on from frame + 1 without a seek, as after reading
-// `frame`. False (having handed over what it read) when the stream has no such key frame or a read fails.
+// `frame`. False (having handed over what it read) when the stream has no such key frame or a read
+// fails.
 bool ReadLeadIn(AviStream* stream, int64_t frame, const LeadInFrame& take);
