@@ -39,4 +39,4 @@ void DelayAccuracy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DelayAccuracy)->Name("delay_accuracy/ours")->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(DelayAccuracy)->Name("delay_accuracy/ours")->UseManualTime()->Iterations(1)->Repetitions(5);

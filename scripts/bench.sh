@@ -73,7 +73,7 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo "  Before the platform rested the figures were 115 %, 100 %, 100 % and 126 to 146 %. Without Xvfb and xdotool"
   echo "  the rows are missing. The game is played blind: whether a row was cleared or a bomb scored shows in the notes."
   echo "- \`delay_accuracy\`: five Delay(200) and thirty Delay(10) started at unrelated moments, on the real back end"
-  echo "  without a window; the figure is the worst difference from the asked length, median of three runs."
+  echo "  without a window; the figure is the worst difference from the asked length, median of five runs."
   echo
   echo "## Memory"
   echo
