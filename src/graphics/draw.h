@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "game/playfield.h"
 #include "graphics/blit.h"
 #include "platform/display/display.h"
 
@@ -37,6 +36,9 @@ constexpr int kTilePitch = 22;          // block and weapon tiles: (22k + 1, 22m
 constexpr int kPlayfieldWidth = 210;    // 10 cells
 constexpr int kPlayfieldHeight = 441;   // 21 cells
 constexpr int kActionCamW = 128, kActionCamH = 120;
+// Static surface frames: 127 by 120 on a 128-pixel pitch; the overlay frames five to a row.
+constexpr int kCamFrameW = 127, kCamFramePitch = 128;
+constexpr int kOverlayPerRow = 5;
 constexpr int kNextPieceTileW = 64, kNextPieceTileH = 58;
 constexpr int kDigitW = 15, kDigitH = 19;
 constexpr int kVideoStepMs = 50;        // at most one video frame every 50 ms
