@@ -5,6 +5,7 @@
 
 #include "graphics/blit.h"
 #include "platform/display/display.h"
+#include "resources/level.h"
 
 class CAviSurface;
 class TokenReader;
@@ -43,7 +44,9 @@ constexpr int kNextPieceTileW = 64, kNextPieceTileH = 58;
 constexpr int kDigitW = 15, kDigitH = 19;
 constexpr int kVideoStepMs = 50;        // at most one video frame every 50 ms
 
-class CDraw {
+// The level's screen layout (positions, theme, font row, picture names) is its LevelLayout part,
+// which level descriptions are read into.
+class CDraw : public LevelLayout {
  public:
   explicit CDraw(int32_t blitterSetting);
   ~CDraw();
@@ -123,20 +126,7 @@ class CDraw {
   void StepVideoInActionCam();
   int StepVideoOnScreen();
 
-  // Fields, in their declared order.
-  int32_t playfieldX = 0, playfieldY = 0;
-  int32_t actionCamX = 0, actionCamY = 0;
-  int32_t scoreX = 0, scoreY = 0;
-  int32_t levelX = 0, levelY = 0;
-  int32_t rowsX = 0, rowsY = 0;
-  int32_t nextPieceX = 0, nextPieceY = 0;
-  int32_t theme = 0;
-  int32_t fontNr = 0;
-  char* frameFile = nullptr;
-  char* backgroundFile = nullptr;
-  char* staticFile = nullptr;
-  char* nextPieceFile = nullptr;
-  char* gameOverFile = nullptr;
+  // Fields, in their declared order, after the layout fields of LevelLayout.
   CAviSurface* avi = nullptr;
   uint32_t lastVideoFrameTime = 0;
   IDirectDraw* device = nullptr;

@@ -4,7 +4,7 @@
 
 class KeywordReader;
 
-// What level descriptions set, under the names of the graphics object's layout fields.
+// What level descriptions set. The graphics object keeps the current level's as its layout part.
 struct LevelLayout {
   int32_t playfieldX = 0, playfieldY = 0;
   int32_t actionCamX = 0, actionCamY = 0;
@@ -23,7 +23,6 @@ struct LevelLayout {
 };
 
 // Reads one description up to "end" or the end of the file into `layout`, logging each keyword's
-// line with the values stored. Keys the file leaves out keep the values the layout held, so a
-// record that starts from the earlier levels' values ends as the new level's; a name it replaces
-// is freed.
+// line with the values stored as it reads them. Keys the file leaves out keep the values the
+// layout held (the earlier levels'); a name it replaces is freed.
 void ReadLevelDescription(KeywordReader& keys, LevelLayout* layout);
