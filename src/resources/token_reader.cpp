@@ -78,7 +78,7 @@ int32_t TokenNumber(const char* token) {
 char* KeywordReader::Next() {
   if (done_) return nullptr;
   char* token = tokens_.NextToken();
-  if (token == nullptr) done_ = cutOff_ = true;
+  if (token == nullptr) done_ = true;
   return token;
 }
 

@@ -34,9 +34,11 @@ class TokenReader {
 
 // The one syntax of the settings file and the level descriptions: tokens in keyword position up to
 // a token "end", comments from a token "//" to the next one, and after a keyword its values, taken
-// in order whatever they look like. Both files share both rules the Parts single out: a value "end"
-// is only a value (it ends nothing), and the end of the file stops the reading at once wherever it
-// comes, keeping whatever was stored before it (a position's x without its y).
+// in order whatever they look like. The two rules that might seem to differ between the files are
+// the same in both: a value "end" is only a value (it ends nothing), and the end of the file stops
+// the reading at once wherever it comes, keeping whatever was stored before it (a position's x
+// without its y). What a cut-off file means is the caller's: the settings still count as read, a
+// level still loads its pictures.
 class KeywordReader {
  public:
   explicit KeywordReader(TokenReader& tokens) : tokens_(tokens) {}
@@ -49,14 +51,11 @@ class KeywordReader {
   char* NextValue();
   // The next value as a number (TokenNumber); false at the end of the file.
   bool NextNumber(int32_t* value);
-  // Whether the file ended before "end".
-  bool CutOff() const { return cutOff_; }
 
  private:
-  char* Next();  // the next token; notes the end of the file
+  char* Next();        // the next token; the end of the file ends the reading
   bool SkipComment();  // false when the file ends inside the comment
 
   TokenReader& tokens_;
   bool done_ = false;
-  bool cutOff_ = false;
 };
