@@ -16,13 +16,15 @@ check() {  # root: prints each fault; fails when there is one
       room = substr(file, 1, index(file, "/") - 1)
       if (!(room in rank)) { print "src/" file ": src/" room " is no room of the order"; faults++ }
     }
-    /^[ \t]*#[ \t]*include[ \t]*"/ {
+    /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
       included = $0
-      sub(/^[^"]*"/, "", included)
-      sub(/".*$/, "", included)
+      sub(/^[^<"]*[<"]/, "", included)
+      sub(/[>"].*$/, "", included)
       slash = index(included, "/")
       if (slash == 0) next
       target = substr(included, 1, slash - 1)
+      # <...> names system and library headers too: only rooms and the writers count there.
+      if ($0 ~ /include[ \t]*</ && !(target in rank) && target != "writers") next
       if (target == "writers") {
         print "src/" file ":" FNR ": #include \"" included "\": the writers are tools, not part of the game"
         faults++
