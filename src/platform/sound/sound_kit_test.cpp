@@ -88,7 +88,7 @@ void BeforeOperation() {
   data.carry += static_cast<uint64_t>(elapsed) * soundkittest::kRenderRate;
   const uint64_t frames = data.carry / 1000;
   data.carry %= 1000;
-  if (data.clockDriven && frames > 0) AdvanceMix(frames);
+  if (data.clockDriven && frames > 0 && !DeviceHeld()) AdvanceMix(frames);  // held: the time passes unheard
 }
 
 // deliberate: a loop that polls the status alone would never see virtual time pass, so a poll
