@@ -7,7 +7,7 @@
 #include "platform/system/system_test_mode_internal.h"
 
 int16_t GetAsyncKeyState(int virtualKey) {
-  pump::Run();
+  pausing::Pump();
   if (testmode::Active()) testmode::internal::TakeTick();
   if (pausing::HidesKey(virtualKey)) return 0;
   return pump::KeyHeld(virtualKey) ? static_cast<int16_t>(kKeyHeldBit) : 0;

@@ -9,7 +9,6 @@
 
 #include "platform/display/display_window.h"
 #include "platform/input/input_mouse_test.h"
-#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
 
@@ -168,7 +167,6 @@ HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
   mouse->lZ = data.wheel;
   data.wheel = 0;
   std::copy(std::begin(data.buttons), std::end(data.buttons), mouse->rgbButtons);
-  if (pausing::Paused()) *mouse = DIMOUSESTATE{};  // what the mouse did while paused is dropped
   return DI_OK;
 }
 

@@ -4,12 +4,11 @@
 #include <chrono>
 
 #include "platform/system/system_pause_internal.h"
-#include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 
 uint32_t GetTickCount() {
-  pump::Run();
+  pausing::Pump();
   return pausing::GameTime(testmode::Active() ? testmode::internal::TakeTick() : SteadyMilliseconds());
 }
 

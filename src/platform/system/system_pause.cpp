@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/input/input_keys.h"
@@ -39,6 +41,10 @@ struct State {
 };
 State data;
 std::atomic<bool> pausedAnyThread{false};
+
+constexpr auto kHoldSleep = std::chrono::milliseconds(5);  // the real back end's pump passes while held
+
+bool IsPauseKey(int virtualKey) { return virtualKey == VK_P || virtualKey == VK_PAUSE; }
 
 uint32_t RawNow() { return testmode::Active() ? testmode::Now() : SteadyMilliseconds(); }
 
@@ -110,6 +116,22 @@ void Listen() {
   testmode::AddResetHook(Reset);
 }
 
+void Pump() {
+  pump::Run();
+  static bool holding = false;  // a test action that asks the clock from inside the hold returns
+  if (holding) return;
+  holding = true;
+  while (Paused()) {
+    if (testmode::Active()) {
+      testmode::AdvanceClock(1);
+    } else {
+      std::this_thread::sleep_for(kHoldSleep);
+    }
+    pump::Run();
+  }
+  holding = false;
+}
+
 uint32_t GameTime(uint32_t raw) { return Paused() ? data.stoppedAt - data.stoodStill : raw - data.stoodStill; }
 
 bool Paused() {
@@ -120,14 +142,14 @@ bool Paused() {
 bool PausedAnyThread() { return pausedAnyThread.load(std::memory_order_relaxed); }
 
 bool HidesKey(int virtualKey) {
-  if (Paused()) return true;
+  if (Paused() || IsPauseKey(virtualKey)) return true;
   if (virtualKey != VK_ESCAPE || !data.escapeHidden) return false;
   if (!pump::KeyHeld(VK_ESCAPE) || pump::CloseRequested()) data.escapeHidden = false;
   return data.escapeHidden;
 }
 
 bool TakesKeyPress(int virtualKey) {
-  if (virtualKey == VK_P || virtualKey == VK_PAUSE) {
+  if (IsPauseKey(virtualKey)) {
     if (data.what == FocusPause::Everything) {
       data.keyPaused = !data.keyPaused;
       Apply();
