@@ -1,8 +1,13 @@
 // Game controllers in the test back end: each button and stick direction holds its key, a controller
-// plugged in mid-way works at once, and one pulled out lets go of what it held.
+// plugged in mid-way works at once, and one pulled out lets go of what it held; and the real back
+// end on SDL's virtual controller.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/input/input_gamepad_test.h"
 #include "platform/input/input_keys.h"
@@ -150,6 +155,42 @@ TEST(Gamepad, APressOfStartOrBackIsAKeyMessageLikeTheKeyboards) {
   EXPECT_EQ(message.message, WM_KEYDOWN);
   EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_ESCAPE));
   EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+// Polls the key state (which runs the real pump) until `done`, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    KeyDown(VK_SPACE);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+TEST(GamepadReal, AVirtualControllerPluggedInHoldsKeysAndLetsGoWhenPulledOut) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // the pump reads SDL's events once video is up
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  KeyDown(VK_SPACE);  // the first pump pass starts the controllers
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  EXPECT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 1; })) << "the controller was not taken in";
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  EXPECT_TRUE(WaitFor([] { return HeldKeys() == "Space Left"; })) << HeldKeys();
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 0; })) << "the controller was not let go";
+  EXPECT_EQ(HeldKeys(), "");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace
