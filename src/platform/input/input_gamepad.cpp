@@ -111,6 +111,16 @@ void SetAxis(int id, int axis, int value) {
   Update();
 }
 
+// SDL sends no controller events while the window is in the background, so a button held when the
+// focus goes would stay held: the controllers let go of everything then, as the keyboard does.
+void LetGoOfEverything() {
+  for (auto& [id, pad] : data.pads) {
+    pad.buttons.fill(false);
+    pad.stickX = pad.stickY = 0;
+  }
+  Update();
+}
+
 void OpenDevice(int deviceIndex) {
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (controller == nullptr) return;
@@ -126,6 +136,9 @@ void OnEvent(const SDL_Event& event) {
       SetButton(event.cbutton.which, event.cbutton.button, event.cbutton.state == SDL_PRESSED);
       break;
     case SDL_CONTROLLERAXISMOTION: SetAxis(event.caxis.which, event.caxis.axis, event.caxis.value); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LetGoOfEverything();
+      break;
     default: break;
   }
 }

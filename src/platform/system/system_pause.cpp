@@ -181,6 +181,7 @@ namespace pausetest {
 
 void LoseFocus(uint32_t away, uint32_t back) {
   pausing::Listen();
+  back = std::max(back, away);  // a focus that never came back would hold a paused test for ever
   auto later = [](const FocusEvent& a, const FocusEvent& b) { return a.time < b.time; };
   auto pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);
   data.script.insert(std::upper_bound(pending, data.script.end(), FocusEvent{away, false}, later), {away, false});

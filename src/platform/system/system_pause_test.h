@@ -5,7 +5,7 @@
 namespace pausetest {
 
 // The window loses its focus at virtual time `away` and gets it back at `back` (later calls add
-// more spans). Applied by the pump, as key scripts are.
+// more spans; `back` before `away` counts as `away`). Applied by the pump, as key scripts are.
 void LoseFocus(uint32_t away, uint32_t back);
 
 bool Paused();     // everything stands still
