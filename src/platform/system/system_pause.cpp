@@ -1,5 +1,6 @@
-// The pause: a lost focus, a minimised window or the pause keys stop the clock, the sound, the keys
-// and the mouse, and dim the picture; on screens that wait for the player only the sound stops.
+// The pause: a lost focus, a minimised window or the pause keys hold the game's calls, stop its clock
+// and the sound, keep key presses from it and dim the picture; on screens that wait for the player
+// only the sound stops.
 #include "platform/system/system_pause.h"
 
 #include <SDL.h>

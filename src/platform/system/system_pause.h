@@ -2,8 +2,9 @@
 #pragma once
 
 // On screens that play on by themselves (a game, the intro) a lost focus, a minimised window, P or
-// Pause stop everything: the tick count stands still, the sound is paused, the keys and the mouse
-// read as untouched and the picture is dimmed. On every other screen (the menu, the help, credits
+// Pause stop everything: the game's tick-count and key-state calls do not return until the pause
+// ends (and then the tick count goes on from where it stood), the sound is paused, no key press
+// reaches the game and the picture is dimmed. On every other screen (the menu, the help, credits
 // and quit screens) a lost focus only pauses the sound, and P and Pause do nothing.
 enum class FocusPause { SoundOnly, Everything };
 

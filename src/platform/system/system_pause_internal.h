@@ -18,7 +18,7 @@ void Pump();
 // stays at the moment the pause began.
 uint32_t GameTime(uint32_t raw);
 
-// Everything stands still: keys and the mouse read as untouched, the picture is dimmed.
+// Everything stands still: the game's calls are held, no key reaches it, the picture is dimmed.
 bool Paused();
 // The same, safe to ask from any thread (the multimedia timers hold their callbacks).
 bool PausedAnyThread();
