@@ -12,6 +12,7 @@
 
 #include "compare.h"
 #include "platform/display/display.h"
+#include "platform/display/display_test.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_pump.h"
@@ -45,7 +46,7 @@ struct Screen {
 
   Screen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    DisplayAcceptInvisibleVideo(true);
+    displaytest::AcceptInvisibleVideo(true);
     if (DirectDrawCreate(nullptr, &device, nullptr) != DD_OK) return;
     if (device->SetDisplayMode(kW, kH, 32) != DD_OK) return;
     DDSURFACEDESC desc{};
@@ -65,7 +66,7 @@ struct Screen {
   ~Screen() {
     if (primary) primary->Release();
     if (device) device->Release();
-    DisplayAcceptInvisibleVideo(false);
+    displaytest::AcceptInvisibleVideo(false);
   }
   // A change of one pixel (a whole-screen change without `area`): where the window keeps its
   // picture between presents, the next present uploads only what changed.

@@ -400,7 +400,7 @@ struct DummyWindow {
     hadDriver = before != nullptr;
     savedDriver = before ? before : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    DisplayAcceptInvisibleVideo(true);
+    displaytest::AcceptInvisibleVideo(true);
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
     ASSERT_NE(window, nullptr);
@@ -421,7 +421,7 @@ struct DummyWindow {
   ~DummyWindow() {
     if (primary) primary->Release();
     if (device) device->Release();
-    DisplayAcceptInvisibleVideo(false);
+    displaytest::AcceptInvisibleVideo(false);
     if (hadDriver) {
       setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     } else {

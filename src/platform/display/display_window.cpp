@@ -12,6 +12,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_rest.h"
 #include "platform/system/system_window.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "Ombrix";
 constexpr int kDefaultRefreshHz = 60;
+constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
 
 using Clock = std::chrono::steady_clock;
 
@@ -40,6 +42,7 @@ struct Presenter {
   int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
   int presents = 0;
   bool listening = false;
+  bool dimmed = false;
 };
 Presenter data;
 
@@ -140,6 +143,10 @@ void ApplyCursor() {
 void Present() {
   if (data.window == nullptr) return;
   ApplyCursor();
+  if (pausing::Paused() != data.dimmed) {
+    data.dimmed = !data.dimmed;
+    MarkAllChanged();
+  }
   if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
   const Clock::time_point now = Clock::now();
   if (now - data.lastPresent < data.refresh) return;
@@ -175,6 +182,9 @@ void Present() {
                                            layout.y + static_cast<int>(area.y * layout.scale),
                                            static_cast<int>(area.w * layout.scale),
                                            static_cast<int>(area.h * layout.scale)};
+  // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
+  const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
+  SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
   SDL_RenderCopy(data.renderer, data.texture, &area, &target);
   SDL_RenderPresent(data.renderer);
   ++data.presents;
@@ -248,13 +258,11 @@ bool CreateWindowAndRenderer(int width, int height) {
   return data.renderer != nullptr;
 }
 
-bool acceptInvisible = false;  // see DisplayAcceptInvisibleVideo
-
 // SDL falls back to drivers that show nothing when there is no display; for us that is no display.
 bool ShowsNothing(const char* driver) {
   constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
   if (driver == nullptr) return true;
-  if (acceptInvisible) return false;
+  if (displayinternal::InvisibleVideoAccepted()) return false;
   for (const char* name : kInvisible) {
     if (std::strcmp(driver, name) == 0) return true;
   }
@@ -369,5 +377,3 @@ double DisplayScale() {
 }
 
 int DisplayPresentCount() { return data.presents; }
-
-void DisplayAcceptInvisibleVideo(bool accept) { acceptInvisible = accept; }

@@ -11,3 +11,7 @@ uint32_t GetTickCount();
 // Waits about `milliseconds` (never longer, bar the scheduler) while the platform keeps handling
 // input and presenting; the tick count is not read. Returns at once in test mode, where time is virtual.
 void Sleep(uint32_t milliseconds);
+
+// The steady clock's milliseconds that the tick count is made of (platform-internal; the tick count
+// also leaves out the time the program stood paused).
+uint32_t SteadyMilliseconds();

@@ -90,27 +90,22 @@ bool WaitForInput(Clock::time_point until) {
 // drain still comes every few milliseconds.
 void RunAfterRest(bool inputMayHaveCome) {
   const Clock::time_point now = Clock::now();
-  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery;
+  // A controller's input comes through its own device, not the display's connection.
+  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery ||
+                     (SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0);
   if (drain) data.lastDrain = now;
   pump::RunNow(drain);
 }
 
 void Ask(int question, int restsFrom) {
-  if (testmode::Active()) {
-    pump::Run();
-    return;
-  }
+  if (testmode::Active()) return;
   Asked& asked = data.asked[question];
-  const int64_t now = MillisecondOf(Clock::now());
+  int64_t now = MillisecondOf(Clock::now());
   if (asked.millisecond == now && asked.events == pump::EventsSeen() && asked.count >= restsFrom) {
     RunAfterRest(WaitForInput(Clock::time_point(milliseconds(now + 1))));
-  } else {
-    pump::Run();
+    now = MillisecondOf(Clock::now());
   }
-  const int64_t answered = MillisecondOf(Clock::now());
-  if (asked.millisecond != answered || asked.events != pump::EventsSeen()) {
-    asked = Asked{answered, pump::EventsSeen(), 0};
-  }
+  if (asked.millisecond != now || asked.events != pump::EventsSeen()) asked = Asked{now, pump::EventsSeen(), 0};
   ++asked.count;
 }
 

@@ -11,11 +11,12 @@ namespace rest {
 
 using Clock = std::chrono::steady_clock;
 
-// Each runs the pump for one question of the game. When the game asks again within the same
-// millisecond and no event came in since, its loop has come round with nothing new to see: the
-// question first waits for the next event or the next millisecond, whichever comes first. The tick count is read more than once on
+// Each comes first in one question of the game, before the question's own pump run. When the game
+// asks again within the same millisecond and no event came in since, its loop has come round with
+// nothing new to see: the question first waits for the next event or the next millisecond,
+// whichever comes first, and runs the pump's pass. The tick count is read more than once on
 // purpose (a deadline's check, then the time noted), so it rests only from its fourth reading in a
-// millisecond. In test mode they only run the pump: the virtual clock never waits.
+// millisecond. In test mode they do nothing: the virtual clock never waits.
 void AskKeyState(int virtualKey);
 void AskTickCount();
 void AskMessage();  // only when the queue is empty

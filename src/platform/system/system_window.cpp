@@ -143,11 +143,8 @@ void BeginPaint(HWND) {}
 void EndPaint(HWND) {}
 
 bool PeekMessageA(MSG* message, HWND, uint32_t, uint32_t, uint32_t removeFlag) {
-  if (data.posted.empty() && !data.quitPosted && data.input.empty()) {
-    rest::AskMessage();
-  } else {
-    pump::Run();
-  }
+  if (data.posted.empty() && !data.quitPosted && data.input.empty()) rest::AskMessage();
+  pump::Run();
   std::deque<MSG>* from = nullptr;
   if (!data.posted.empty()) {
     from = &data.posted;
