@@ -54,6 +54,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& directory =
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+  // The other benchmarks put this process on SDL's dummy video driver; the program gets the X server.
+  unsetenv("SDL_VIDEODRIVER");
   const int null = open("/dev/null", O_RDWR);
   dup2(null, 1);
   dup2(null, 2);

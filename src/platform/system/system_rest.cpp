@@ -112,11 +112,7 @@ void Ask(int question, int restsFrom) {
 }  // namespace
 
 void AskKeyState(int virtualKey) {
-  if (virtualKey >= 0 && virtualKey < kKeyQuestions) {
-    Ask(virtualKey, 1);
-  } else {
-    pump::Run();
-  }
+  if (virtualKey >= 0 && virtualKey < kKeyQuestions) Ask(virtualKey, 1);
 }
 
 void AskTickCount() { Ask(kTickQuestion, kTickReadsBeforeRest); }
