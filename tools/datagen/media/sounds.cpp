@@ -236,7 +236,7 @@ Buffer RowCleared(int rate) {
 // drop, the row cleared and the blast at once, and the bomb's sounds, over the game music.
 const SoundDesign kDesigns[] = {
     {"data001.pxd", 22050, MenuMove, 0.30},   {"data002.pxd", 22050, MenuSelect, 0.45},
-    {"data003.pxd", 11000, Alarm, 0.30},      {"data004.pxd", 22050, MakeVoice, 0.55},
+    {"data003.pxd", 11000, Alarm, 0.22},      {"data004.pxd", 22050, MakeVoice, 0.50},
     {"data005.pxd", 22025, BombScored, 0.35}, {"data006.pxd", 22025, BombFired, 0.35},
     {"data007.pxd", 22025, BombInPlay, 0.30}, {"data008.pxd", 22025, BombHeld, 0.35},
     {"data009.pxd", 22025, GameOver, 0.40},   {"data010.pxd", 11025, Blast, 0.26},
