@@ -4,7 +4,7 @@
 //  - clock-driven (on by default): before every kit operation the mix advances by the virtual time
 //    passed since the previous one (read with testmode::Now(), never advancing the clock), so a
 //    sound ends as virtual time passes even when nobody renders. What that advance mixes is
-//    discarded (music is then not even rendered) unless a capture is running. A status query
+//    discarded (music is then not even rendered) unless a capture or a watcher runs. A status query
 //    that finds its sound playing while no virtual time has passed since the previous kit
 //    operation advances the virtual clock by 1 ms, so that a loop waiting on the status alone ends.
 // Everything here is reset when the test back end is installed or removed.
