@@ -53,6 +53,7 @@ void TearDown() {
 // The test back end's reset also takes the kit down, whatever a test left behind.
 void ResetForTests() {
   TearDown();
+  HoldDevice(false);
   ResetTestBackEnd();
   deviceLostHandler = nullptr;
 }
@@ -72,8 +73,10 @@ void WatchDevice() {
 void CatchUpLostDevice() {
   if (!state.background) return;
   const uint64_t now = RealClockMs();
-  state.lostCarry += (now - state.lostClockMs) * static_cast<uint64_t>(state.mixer->OutputRate());
+  const uint64_t elapsed = now - state.lostClockMs;
   state.lostClockMs = now;
+  if (DeviceHeld()) return;  // held: the time passes unheard, as on the device
+  state.lostCarry += elapsed * static_cast<uint64_t>(state.mixer->OutputRate());
   AdvanceMix(state.lostCarry / 1000, nullptr);
   state.lostCarry %= 1000;
 }
@@ -248,6 +251,11 @@ bool KitClose() {
 void KitSetDeviceLostHandler(void (*handler)()) { deviceLostHandler = handler; }
 
 int KitLastError() { return state.lastError; }
+
+void KitHoldOutput(bool hold) {
+  BeforeOperation();  // test mode: the mix catches up to this moment first
+  HoldDevice(hold);
+}
 
 const char* KitErrorMessage(int errorCode) {
   if (errorCode < 0 || errorCode >= kErrorCount) return "Unknown error";

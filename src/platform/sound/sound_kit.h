@@ -42,4 +42,7 @@ bool KitClose();
 // kit then plays on silently and keeps time, so playings still end when they should.
 void KitSetDeviceLostHandler(void (*handler)());
 int KitLastError();
+// Not a game operation: the platform holds the output while the program is paused. The device
+// stays silent (and in test mode the mix does not advance with the virtual clock) until released.
+void KitHoldOutput(bool hold);
 const char* KitErrorMessage(int errorCode);

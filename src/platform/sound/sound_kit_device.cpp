@@ -15,11 +15,17 @@ struct Device {
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
   Mixer* (*mixerSource)() = nullptr;
+  bool paused = true;
   int rate = 0;
   uint64_t bufferFrames = 0;
   uint64_t lastMix = 0;  // performance counter at the end of the last callback, 0 before the first
 };
 Device device;
+bool held = false;  // see HoldDevice
+
+void ApplyPause() {
+  if (device.id != 0) SDL_PauseAudioDevice(device.id, device.paused || held ? 1 : 0);
+}
 
 // SDL's audio thread. The main thread changes the mixer only under the device lock.
 void Callback(void*, Uint8* stream, int bytes) {
@@ -86,8 +92,16 @@ uint64_t DeviceStartFrame(const Mixer& mixer) {
 uint64_t RealClockMs() { return SDL_GetTicks64(); }
 
 void PauseDevice(bool paused) {
-  if (device.id != 0) SDL_PauseAudioDevice(device.id, paused ? 1 : 0);
+  device.paused = paused;
+  ApplyPause();
 }
+
+void HoldDevice(bool hold) {
+  held = hold;
+  ApplyPause();
+}
+
+bool DeviceHeld() { return held; }
 
 void LockDevice() {
   if (device.id != 0) SDL_LockAudioDevice(device.id);

@@ -80,6 +80,8 @@ void DetachDevice();         // from now on the device gets silence and the mixe
 uint64_t DeviceStartFrame(const Mixer& mixer);  // under the device lock
 uint64_t RealClockMs();
 void PauseDevice(bool paused);
+void HoldDevice(bool held);  // paused whatever PauseDevice asks; survives closing and reopening
+bool DeviceHeld();
 void LockDevice();
 void UnlockDevice();
 void TapCallback(const int16_t* frames, size_t count);  // test hook, from the callback
