@@ -12,12 +12,14 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/system/system_files.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_window.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Ombrix";
+constexpr const char* kWindowIcon = "ombrix.bmp";  // in the game directory, drawn by the data generator
 constexpr int kDefaultRefreshHz = 60;
 
 using Clock = std::chrono::steady_clock;
@@ -171,11 +173,20 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
+// The game's icon on the window; without the file the window simply has none.
+void SetWindowIcon() {
+  SDL_Surface* icon = SDL_LoadBMP(HostPath(kWindowIcon).c_str());
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(data.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   data.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
                                  height * factor, SDL_WINDOW_SHOWN);
   if (data.window == nullptr) return false;
+  SetWindowIcon();
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
   if (data.renderer == nullptr) data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
   return data.renderer != nullptr;
