@@ -78,7 +78,7 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 uninstall:
-	scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt
+	DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt
 
 deb: deps
 	@$(MAKE) --no-print-directory build
