@@ -87,13 +87,13 @@ std::string IconSvg() {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
   svg += "  <defs>\n";
-  svg += "    <linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+  svg += "    <linearGradient id=\"tile\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" stop-color=\"" +
          Hex(kTileTop) + "\"/><stop offset=\"1\" stop-color=\"" + Hex(kTileBottom) + "\"/></linearGradient>\n";
   for (int colour = 0; colour < kColours; ++colour) {
     const Rgb base = PieceColour(colour);
     // Lit from the upper left, as the game's tiles are.
     svg += "    <linearGradient id=\"block" + std::to_string(colour) +
-           "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+           "\" x1=\"0%\" y1=\"0%\" x2=\"100%\" y2=\"100%\"><stop offset=\"0\" stop-color=\"" +
            Hex(Mix(base, {255, 255, 255}, 0.35f)) + "\"/><stop offset=\"0.5\" stop-color=\"" + Hex(base) +
            "\"/><stop offset=\"1\" stop-color=\"" + Hex(Scale(base, 0.6f)) + "\"/></linearGradient>\n";
   }
