@@ -5,9 +5,10 @@
 #   make fuzz    every fuzzer for FUZZ_SECONDS each (default 60); fails on any finding
 #   make soak    SOAK_GAMES whole games (default 500) under ASan+UBSan
 #   make bench   the benchmarks; writes docs/performance.md
-#   make install     the program, its data, desktop entry, icons, metainfo and manual page under PREFIX
-#                    (default /usr/local; DESTDIR is honoured); make uninstall removes what it installed
-#   make deb     a Debian package of the same install (build/package/)
+#   make install    the program, data, desktop entry, icons, metainfo and manual page under PREFIX
+#                   (default /usr/local; DESTDIR is honoured)
+#   make uninstall  removes what the last install wrote (DESTDIR as for the install)
+#   make deb        a Debian package of the same install, in build/package/
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
