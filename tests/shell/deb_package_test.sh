@@ -23,7 +23,8 @@ done < <(grep -v '^#' "$(dirname "$0")/installed_files.txt")
 ! grep -E 'vexlin\.log|jftool|datagen|tests/' "$work/contents" || fail "the package holds the build's log, tools or tests"
 [ "$(dpkg-deb -f "$package" Package)" = ombrix ] || fail "package name"
 [ "$(dpkg-deb -f "$package" Section)" = games ] || fail "section"
-dpkg-deb -f "$package" Depends | grep -q 'libsdl2' || fail "the dependencies do not name SDL2: $(dpkg-deb -f "$package" Depends)"
+depends=$(dpkg-deb -f "$package" Depends)
+[[ $depends == *libsdl2* ]] || fail "the dependencies do not name SDL2: $depends"
 
 if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
   dpkg -i "$package" >"$work/dpkg.out" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.out")"

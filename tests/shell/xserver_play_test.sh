@@ -75,7 +75,10 @@ window=$(timeout 20 xdotool search --sync --name "Ombrix" 2>/dev/null | head -n1
 [ -n "$window" ] && { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 # The window carries the game's icon (SDL hands it to the window manager as _NET_WM_ICON).
 if [ -n "$window" ] && command -v xprop >/dev/null; then
-  xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (64 x 64)' || { echo "the window has no 64 x 64 icon"; exit 1; }
+  # Read whole first: grep -q would stop reading the long icon dump, and xprop's broken pipe would
+  # fail the pipeline.
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 || true)
+  grep -qF 'Icon (64 x 64)' <<<"$icon" || { echo "the window has no 64 x 64 icon: ${icon:0:200}"; exit 1; }
 fi
 xdotool mousemove 640 512 || true
 shot xserver-menu.png

@@ -186,9 +186,11 @@ bool CreateWindowAndRenderer(int width, int height) {
   data.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
                                  height * factor, SDL_WINDOW_SHOWN);
   if (data.window == nullptr) return false;
-  SetWindowIcon();
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
   if (data.renderer == nullptr) data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
+  // After the renderer: a renderer that needs another kind of window makes SDL build the system's
+  // window anew.
+  SetWindowIcon();
   return data.renderer != nullptr;
 }
 
