@@ -13,6 +13,7 @@
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 #include "platform/system/system_files.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_window.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kWindowTitle = "Ombrix";
 constexpr const char* kWindowIcon = "ombrix.bmp";  // in the game directory, drawn by the data generator
 constexpr int kDefaultRefreshHz = 60;
+constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,6 +39,7 @@ struct Presenter {
   int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
   int presents = 0;
   bool listening = false;
+  bool dimmed = false;
 };
 Presenter data;
 
@@ -121,6 +124,10 @@ void ApplyCursor() {
 void Present() {
   if (data.window == nullptr) return;
   ApplyCursor();
+  if (pausing::Paused() != data.dimmed) {
+    data.dimmed = !data.dimmed;
+    data.dirty = true;
+  }
   if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
   const Clock::time_point now = Clock::now();
   if (now - data.lastPresent < data.refresh) return;
@@ -146,6 +153,9 @@ void Present() {
     SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
     SDL_RenderFillRects(data.renderer, visible, count);
   }
+  // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
+  const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
+  SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
   SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
   SDL_RenderPresent(data.renderer);
   ++data.presents;
@@ -194,13 +204,11 @@ bool CreateWindowAndRenderer(int width, int height) {
   return data.renderer != nullptr;
 }
 
-bool acceptInvisible = false;  // see DisplayAcceptInvisibleVideo
-
 // SDL falls back to drivers that show nothing when there is no display; for us that is no display.
 bool ShowsNothing(const char* driver) {
   constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
   if (driver == nullptr) return true;
-  if (acceptInvisible) return false;
+  if (displayinternal::InvisibleVideoAccepted()) return false;
   for (const char* name : kInvisible) {
     if (std::strcmp(driver, name) == 0) return true;
   }
@@ -303,5 +311,3 @@ double DisplayScale() {
 }
 
 int DisplayPresentCount() { return data.presents; }
-
-void DisplayAcceptInvisibleVideo(bool accept) { acceptInvisible = accept; }

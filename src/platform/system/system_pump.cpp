@@ -8,7 +8,9 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/input/input_gamepad.h"
 #include "platform/input/input_keys.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 #include "platform/system/system_window_internal.h"
@@ -41,6 +43,8 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_UP, {SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN}},
     {VK_RIGHT, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN}},
     {VK_DOWN, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
+    {VK_P, {SDL_SCANCODE_P, SDL_SCANCODE_UNKNOWN}},
+    {VK_PAUSE, {SDL_SCANCODE_PAUSE, SDL_SCANCODE_UNKNOWN}},
 };
 
 int VirtualKeyOf(SDL_Scancode scancode) {
@@ -95,6 +99,8 @@ void RunReal() {
   if (now - data.lastWork < std::chrono::milliseconds(1)) return;
   data.lastWork = now;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  pausing::Listen();
+  gamepad::Start();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   ReadKeyboardState();
@@ -129,14 +135,17 @@ void AddTestTickListener(TestTickListener listener) { data.testListeners.push_ba
 
 bool KeyHeld(int virtualKey) {
   if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
-  return virtualKey >= 0 && virtualKey < 256 && data.held[virtualKey];
+  return virtualKey >= 0 && virtualKey < 256 && (data.held[virtualKey] || gamepad::Holds(virtualKey));
 }
 
 void SetKeyHeld(int virtualKey, bool held) {
   if (virtualKey >= 0 && virtualKey < 256) data.held[virtualKey] = held;
 }
 
-void KeyPressed(int virtualKey) { window_internal::PostKeyDown(virtualKey); }
+void KeyPressed(int virtualKey) {
+  if (pausing::TakesKeyPress(virtualKey)) return;
+  window_internal::PostKeyDown(virtualKey);
+}
 
 bool CloseRequested() { return data.closeRequested; }
 

@@ -27,10 +27,11 @@ void SetFullscreenToggleHook(Hook hook);
 using TestTickListener = void (*)(uint32_t now);
 void AddTestTickListener(TestTickListener listener);
 
-// The key state the pump keeps, by virtual-key code (0..255).
+// The key state the pump keeps, by virtual-key code (0..255), with what the game controllers hold.
 bool KeyHeld(int virtualKey);
 void SetKeyHeld(int virtualKey, bool held);  // test mode and the SDL event handling
-// A key went down: posts WM_KEYDOWN to the queue (which TranslateMessage turns into WM_CHAR).
+// A key went down: posts WM_KEYDOWN to the queue (which TranslateMessage turns into WM_CHAR),
+// unless the pause takes the press for itself (P, Pause, any key while paused).
 void KeyPressed(int virtualKey);
 
 // The desktop asked the window to close (its close button or the window manager).

@@ -1,4 +1,5 @@
-// The game screen: playfield, pieces, next piece, numbers, action camera, alert frames and game over.
+// The game screen, as the graphics object's methods: playfield, pieces, next piece, numbers, action
+// camera, alert frames and game over, from the grid and the numbers the game hands over.
 #include <cstdio>
 #include <cstring>
 
@@ -10,14 +11,12 @@
 
 namespace {
 
+using surfaceops::CamRect;
 using surfaceops::Coord;
 using surfaceops::RectAt;
 
 constexpr int kBombBlockRow = 15;  // block surface rows 15..17: the bomb block of themes 1..3
 constexpr int kNoiseFrames = 4;
-constexpr int kOverlayPerRow = 5;
-constexpr int kCamFrameW = 127;    // noise and overlay frames are one pixel narrower than the camera
-constexpr int kCamFramePitch = 128;
 constexpr int kAlertW = 225, kAlertH = 332;
 constexpr int kGameOverW = 140, kGameOverH = 43;
 constexpr int kNextPiecePerRow = 4;
@@ -46,8 +45,6 @@ void DrawNumber(CDraw& draw, int value, Coord x, Coord y, int widthInDigits) {
 // Pieces and rotations outside the piece table draw and erase nothing.
 bool KnownPiece(int piece, int rotation) { return piece >= 0 && piece < kPieceCount && rotation >= 0 && rotation < 4; }
 
-RECT CamRect(const CDraw& draw) { return RectAt(draw.actionCamX, draw.actionCamY, kCamFrameW, kActionCamH); }
-
 // Black camera window with a randomly chosen noise frame laid over it, in the back buffer.
 void DrawNoise(CDraw& draw) {
   RECT cam = CamRect(draw);
@@ -61,21 +58,7 @@ void DrawNoise(CDraw& draw) {
   surfaceops::Copy(draw, kStatic, kBackBuffer, &noise, &cam, 1, 0, 0);
 }
 
-// deliberate: a rectangle reaching the screen's bottom stops one row short of it.
-void PresentArea(CDraw& draw, RECT area) {
-  if (area.bottom >= GlobalSettings.yres) area.bottom = GlobalSettings.yres - 1;
-  if (area.top < 0) area.top = 0;
-  surfaceops::Copy(draw, kBackBuffer, kPrimary, &area, &area);
-}
-
 }  // namespace
-
-void surfaceops::CopyCamOverlay(CDraw& draw, int frame) {
-  RECT cam = CamRect(draw);
-  RECT overlay = RectAt(kCamFramePitch * (frame % kOverlayPerRow), kActionCamH * (1 + frame / kOverlayPerRow),
-                        kCamFrameW, kActionCamH);
-  surfaceops::Copy(draw, kStatic, kBackBuffer, &overlay, &cam, 1, 0, 0);
-}
 
 void CDraw::DrawPlayfield() {
   for (int column = 0; column < kFieldColumns; ++column) {
@@ -127,13 +110,6 @@ void CDraw::ErasePiece(int piece, int rotation, int x, int y) {
       if (PieceBlock(piece, rotation, i, j)) EraseBlock(x + kCellSize * i, y + kCellSize * j);
     }
   }
-}
-
-void CDraw::PresentRect(int x, int y, int width, int height) { PresentArea(*this, RectAt(x, y, width, height)); }
-
-void CDraw::PresentFieldRect(int x, int y, int width, int height) {
-  RECT area = RectAt(Coord{playfieldX} + x, Coord{playfieldY} + y, width, height);
-  PresentArea(*this, area);
 }
 
 void CDraw::DrawNextPiece(int piece) {
