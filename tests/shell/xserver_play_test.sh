@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the shipped program under a real X server (Xvfb): real key presses through the menu, a
-# game and quit, checked against the log. Screenshots of the menu and the game are kept in
-# <build>/test-artefacts/.
+# game and quit, checked against the log; the window must carry the game's icon. Screenshots of
+# the menu and the game are kept in <build>/test-artefacts/.
 set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
@@ -73,6 +73,13 @@ wait_for "Finished decoding pcx file : menu02.pcx" 1 60
 sleep 1
 window=$(timeout 20 xdotool search --sync --name "Ombrix" 2>/dev/null | head -n1 || true)
 [ -n "$window" ] && { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true; }
+# The window carries the game's icon (SDL hands it to the window manager as _NET_WM_ICON).
+if [ -n "$window" ] && command -v xprop >/dev/null; then
+  # Read whole first: grep -q would stop reading the long icon dump, and xprop's broken pipe would
+  # fail the pipeline.
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 || true)
+  grep -qF 'Icon (64 x 64)' <<<"$icon" || { echo "the window has no 64 x 64 icon: ${icon:0:200}"; exit 1; }
+fi
 xdotool mousemove 640 512 || true
 shot xserver-menu.png
 key Down

@@ -12,6 +12,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/system/system_files.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_rest.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr const char* kWindowTitle = "Ombrix";
+constexpr const char* kWindowIcon = "ombrix.bmp";  // in the game directory, drawn by the data generator
 constexpr int kDefaultRefreshHz = 60;
 constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
 
@@ -241,6 +243,14 @@ SDL_Renderer* SoftwareRenderer() {
   return SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The game's icon on the window; without the file the window simply has none.
+void SetWindowIcon() {
+  SDL_Surface* icon = SDL_LoadBMP(HostPath(kWindowIcon).c_str());
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(data.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   data.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
@@ -255,6 +265,9 @@ bool CreateWindowAndRenderer(int width, int height) {
   SDL_RendererInfo info{};
   data.keepsPicture = data.renderer != nullptr && SDL_GetRendererInfo(data.renderer, &info) == 0 &&
                       std::strcmp(info.name, "software") == 0;
+  // After the renderer: a renderer that needs another kind of window makes SDL build the system's
+  // window anew.
+  SetWindowIcon();
   return data.renderer != nullptr;
 }
 
