@@ -79,9 +79,9 @@ TEST_P(EscapeTest, EscapeEndsTheGameAtTheNextTickWithoutTheGameOverLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameLoop, EscapeTest,
-    // Tapped: the game-over picture stays 2500 ms. Held: it also ends that wait at once.
+    // The game-over picture stays 2500 ms: an Escape still held from the game does not end it.
     ::testing::Values(EscapeCase{"Tapped", 1000, 30, 1000 + 2500, 1000 + 485 + 2500 + 400},
-                      EscapeCase{"Held", 0, 100000, 485, 485 + 400}),
+                      EscapeCase{"HeldOn", 10, 100000, 485 + 2500, 485 + 2500 + 400}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ABombThatLandsAtTheTopStillBlastsBeforeTheGameEnds) {
@@ -108,7 +108,7 @@ TEST_F(GameTest, ABombStillArmedWhenTheGameEndsLeavesNoVideoOpen) {
   Game().NextPiece();
   Game().ScoreBomb();
   ASSERT_NE(Draw().avi, nullptr);
-  testmode::TapKey(VK_ESCAPE, testmode::Now(), 100000);
+  testmode::TapKey(VK_ESCAPE, testmode::Now() + 10, 100000);
   Game().RunGame();
   EXPECT_EQ(Game().armedWeapon, kBomb) << "the bomb is never fired";
   EXPECT_EQ(Draw().avi, nullptr) << "the next game starts without a video";

@@ -298,9 +298,11 @@ TEST_P(ShellCreditsAtQuitTest, StayEightSecondsUnlessAKeyOrTheButtonIsDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ShellCreditsAtQuitTest,
-    testing::Values(CreditsAtQuit{"EnterStillHeldEndsThemAtOnce", Input::Enter, Input::None, false, 0, 20},
-                    CreditsAtQuit{"SpaceStillHeldEndsThemAtOnce", Input::Space, Input::None, false, 0, 20},
-                    CreditsAtQuit{"LeftButtonStillHeldEndsThemAtOnce", Input::LeftButton, Input::None, false, 0, 20},
+    // The key or button that chose quit is still held when the credits show: it counts only after a release.
+    testing::Values(CreditsAtQuit{"EnterStillHeldLeavesThemTheirTime", Input::Enter, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"SpaceStillHeldLeavesThemTheirTime", Input::Space, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"LeftButtonStillHeldLeavesThemTheirTime", Input::LeftButton, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"EnterPressedAgainEndsThem", Input::Enter, Input::Enter, false, 1000, 1020},
                     CreditsAtQuit{"AfterTheWheelTheyStayEightSeconds", Input::Wheel, Input::None, false, 8000, 8020},
                     CreditsAtQuit{"EscapeEndsThem", Input::Wheel, Input::Escape, false, 1000, 1020},
                     CreditsAtQuit{"SpaceEndsThem", Input::Wheel, Input::Space, false, 1000, 1020},
@@ -327,9 +329,9 @@ TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseI
   const IntroCase& c = GetParam();
   ProgramRun run = Usual();
   if (c.mouseOff) run.beforeStart = [] { mousetest::FailStep(mousetest::Step::CreateInput); };
-  // A key or button still held when the menu comes up chooses its first entry, as any held choice
-  // does; the close request ends that game and then the program.
-  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
+  // A key or button still held when the menu comes up chooses nothing there; the close request ends
+  // the program from the menu.
+  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input, 3000)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
   const Outcome outcome = programtest::RunProgram(run);
   const uint32_t played = Between(outcome, kIntroStarts, kIntroOver);
   if (c.endsEarly) {
@@ -338,6 +340,7 @@ TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseI
   } else {
     EXPECT_GT(played, 3 * kIntroInputMs) << "played to its end";
   }
+  EXPECT_EQ(Count(outcome.log, "All Game fields set up and ready for use.."), 0) << "no game started";
   EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
 }
 
