@@ -45,9 +45,9 @@ void FreeAlertSample(int32_t slot) {
   SampleSlots[slot].sample = 0;
 }
 
-// Down from 25 to 1, a step every 20 ms, then the module goes.
+// Down from 25 to 1, a step every 20 ms, then the module goes. A program that is closing stops it at once.
 void FadeOutGameMusic() {
-  for (int volume = kMusicVolume; volume >= 1; --volume) {
+  for (int volume = kMusicVolume; volume >= 1 && !CloseRequested(); --volume) {
     KitSetMusicVolume(MusicPlayHandle, volume);
     Delay(kFadeStepMs);
   }
