@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,39 @@ TEST_F(GameTest, ABombStillArmedWhenTheGameEndsLeavesNoVideoOpen) {
   Game().RunGame();
   EXPECT_EQ(Game().armedWeapon, kBomb) << "the bomb is never fired";
   EXPECT_EQ(Draw().avi, nullptr) << "the next game starts without a video";
+}
+
+// Left and Down held on through the game: every new piece moves left at once, before and after a
+// level change, with no release in between.
+TEST_F(GameTest, HeldKeysKeepActingAcrossNewPiecesAndALevelChange) {
+  Game().RollBlockValues();
+  Game().NextPiece();
+  const uint32_t start = testmode::Now();
+  testmode::SetKeyScript({{start + 10, VK_LEFT, true}, {start + 10, VK_DOWN, true}});
+  testmode::TapKey(VK_ESCAPE, start + 12000, 30);
+  testmode::At(start + 5000, [this] { Game().rowsCleared = Game().nextLevelRows; });
+  // Each piece as it came into play: the level then, and how far left it got.
+  struct Piece {
+    int32_t level;
+    int32_t leftmost;
+  };
+  std::vector<Piece> pieces;
+  int32_t lastY = INT32_MAX;
+  std::function<void()> watch = [&] {
+    if (Game().pieceY < lastY) pieces.push_back({Game().level, Game().pieceX});
+    lastY = Game().pieceY;
+    pieces.back().leftmost = std::min(pieces.back().leftmost, Game().pieceX);
+    testmode::At(testmode::Now() + 5, watch);
+  };
+  testmode::At(start + 20, watch);
+  Game().RunGame();
+  ASSERT_GE(pieces.size(), 4u);
+  int afterLevelChange = 0;
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {  // the last one may have come just before Escape
+    EXPECT_LE(pieces[i].leftmost, kStartX - 2 * kCellSize) << "piece " << i << " at level " << pieces[i].level;
+    if (pieces[i].level == 2) ++afterLevelChange;
+  }
+  EXPECT_GE(afterLevelChange, 1);
 }
 
 // ---- The alert, in the whole program ----

@@ -177,6 +177,20 @@ TEST_F(MenuLoopTest, HeldEnterSwitchesTheStyleAtThe200MsPace) {
   EXPECT_EQ(seen, (std::vector<int32_t>{1, 0, 1, 1}));
 }
 
+// Space tapped for 1 ms while the menu waits out its pause after a move: the press is still seen once
+// the pause ends, and chooses the entry the move reached.
+TEST_F(MenuLoopTest, ATapDuringThePauseAfterAMoveChoosesOnce) {
+  MenuSelection = kMenuPlay;
+  StartMenu();
+  GlobalSettings.style = 0;
+  Tap(VK_DOWN, 0, 30);
+  Tap(VK_SPACE, 100, 1);
+  RunUntil(800);
+  EXPECT_EQ(MenuSelection, kMenuStyle);
+  EXPECT_EQ(GlobalSettings.style, 1);
+  EXPECT_EQ(Count(kSelectSound), 1);
+}
+
 // Moving the mouse: the cursor's top-left corner stays within 0 .. size − 17 of the screen.
 struct CursorMove {
   const char* name;
@@ -280,6 +294,23 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuHoverTest,
                          [](const testing::TestParamInfo<Pointing>& info) {
                            return "At" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+// Pointing at another entry redraws it highlighted, over the cursor that points at it: the cursor is
+// drawn again and stays whole on the screen while the mouse rests.
+TEST_F(MenuLoopTest, TheCursorStaysShownOverANewlyHighlightedEntry) {
+  MenuSelection = kMenuStyle;
+  StartMenu();
+  Mouse({{0, 280, 90}});  // onto entry 2 at (300, 330)
+  RECT shown{};
+  At(300, [&] { shown = CursorOnScreen(); });
+  RunUntil(400);
+  ASSERT_EQ(MenuSelection, 2);
+  EXPECT_LT(shown.left, shown.right) << "the cursor is drawn";
+  EXPECT_GE(shown.left, 300) << Text(shown);
+  EXPECT_GE(shown.top, 330) << Text(shown);
+  EXPECT_LE(shown.right, 300 + kCursorSize) << Text(shown);
+  EXPECT_LE(shown.bottom, 330 + kCursorSize) << Text(shown);
+}
 
 TEST_F(MenuLoopTest, RestingOnAnEntryPlaysTheMoveSoundOnce) {
   MenuSelection = kMenuStyle;
