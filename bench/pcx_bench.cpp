@@ -13,7 +13,7 @@
 #include "compare.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
-#include "support/pcx_writer.h"
+#include "writers/pcx_writer.h"
 
 #if OMBRIX_HAVE_SDL2_IMAGE
 #include <SDL2/SDL_image.h>

@@ -12,6 +12,7 @@
 
 #include "compare.h"
 #include "platform/display/display.h"
+#include "platform/display/display_test.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_pump.h"
@@ -42,7 +43,7 @@ struct Screen {
 
   Screen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    DisplayAcceptInvisibleVideo(true);
+    displaytest::AcceptInvisibleVideo(true);
     if (DirectDrawCreate(nullptr, &device, nullptr) != DD_OK) return;
     if (device->SetDisplayMode(kW, kH, 32) != DD_OK) return;
     DDSURFACEDESC desc{};
@@ -62,7 +63,7 @@ struct Screen {
   ~Screen() {
     if (primary) primary->Release();
     if (device) device->Release();
-    DisplayAcceptInvisibleVideo(false);
+    displaytest::AcceptInvisibleVideo(false);
   }
   // A change the size of one pixel: the whole primary is uploaded at the next present either way.
   void Touch(uint32_t colour) {

@@ -79,7 +79,8 @@ void BM_StepInOrder(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Decoding frames out of order, each one a seek: what stepping in order avoids.
+// Decoding frames out of order, each one a seek and, for an inter frame, the frames from the key frame
+// before it: what stepping in order avoids.
 void BM_DecodeWithSeeks(benchmark::State& state) {
   Stage stage(static_cast<AviCodec>(state.range(0)), static_cast<int>(state.range(1)),
               static_cast<int>(state.range(2)));

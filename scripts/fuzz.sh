@@ -30,7 +30,7 @@ cmake --build "$build" -j "$jobs" --target $targets
 # Longest input per target: the largest seed it should see whole, no more (longer inputs run slower
 # without reaching further).
 declare -A max_len=([jf_archive_fuzz]=16384 [pcx_fuzz]=32768 [level_fuzz]=4096 [settings_fuzz]=4096
-                    [wave_fuzz]=32768 [module_fuzz]=65536 [avi_fuzz]=131072)
+                    [wave_fuzz]=32768 [module_fuzz]=65536 [avi_fuzz]=143360)
 
 # Writes the parameter bytes (printf escapes) and then the file as one seed, if the file fits.
 seed() {
@@ -78,6 +78,8 @@ dataset_seeds() {
   done
   for file in "$game"/data/*.avi; do
     seed "$runs/avi_fuzz/dataset/$(basename "$file")" '\000\001\012\024' "$file" "${max_len[avi_fuzz]}"
+    # Looping and stepped from frame 1, as the game plays the bomb.
+    seed "$runs/avi_fuzz/dataset/game-$(basename "$file")" '\011\001\012\024' "$file" "${max_len[avi_fuzz]}"
   done
 }
 

@@ -4,13 +4,13 @@
 #include "common/log.h"
 #include "common/shared.h"
 #include "game/game_logic.h"
-#include "game/game_sound.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
 #include "platform/sound/sound_kit.h"
 #include "platform/system/system_clock.h"
 #include "platform/system/system_window.h"
+#include "sound/sample_slots.h"
 #include "sound/sound_system.h"
 
 CGameLogic* GameLogic = nullptr;

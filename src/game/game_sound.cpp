@@ -1,24 +1,19 @@
-// The six game sample slots and the game's load and play of a slot.
-#include "game/game_sound.h"
-
+// The game's load and play of a sample slot.
 #include "common/globals.h"
 #include "common/log.h"
 #include "game/game_logic.h"
+#include "sound/sample_slots.h"
 #include "sound/sound_helpers.h"
-
-SampleSlot SampleSlots[kSampleSlots];
 
 namespace {
 
 constexpr int kGamePriority = 100;  // below the menu's sounds
 constexpr int kMiddle = 0;
 
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSampleSlots; }
-
 }  // namespace
 
 bool CGameLogic::LoadSample(int32_t slot, const char* fileName) {
-  if (!ValidSlot(slot)) return false;
+  if (!ValidSampleSlot(slot)) return false;
   // A new load replaces the slot's sample: the old one is stopped and freed first, so nothing leaks.
   ReleaseSampleSlot(slot);
   SampleSlot& target = SampleSlots[slot];
@@ -33,7 +28,7 @@ bool CGameLogic::LoadSample(int32_t slot, const char* fileName) {
 }
 
 void CGameLogic::PlaySample(int32_t slot, int32_t rate, int32_t volume) {
-  if (GlobalSettings.sfx == 0 || !ValidSlot(slot)) return;
+  if (GlobalSettings.sfx == 0 || !ValidSampleSlot(slot)) return;
   LogPrintf("Playing sample nr %i", slot);
   SampleSlot& target = SampleSlots[slot];
   target.playing = KitPlaySample(target.sample, kKitAnyEffectChannel, kGamePriority, static_cast<uint32_t>(rate),

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/playfield.h"
 #include "graphics/blit.h"
 #include "platform/display/display.h"
+#include "resources/level.h"
 
 class CAviSurface;
 class TokenReader;
@@ -37,11 +37,16 @@ constexpr int kTilePitch = 22;          // block and weapon tiles: (22k + 1, 22m
 constexpr int kPlayfieldWidth = 210;    // 10 cells
 constexpr int kPlayfieldHeight = 441;   // 21 cells
 constexpr int kActionCamW = 128, kActionCamH = 120;
+// Static surface frames: 127 by 120 on a 128-pixel pitch; the overlay frames five to a row.
+constexpr int kCamFrameW = 127, kCamFramePitch = 128;
+constexpr int kOverlayPerRow = 5;
 constexpr int kNextPieceTileW = 64, kNextPieceTileH = 58;
 constexpr int kDigitW = 15, kDigitH = 19;
 constexpr int kVideoStepMs = 50;        // at most one video frame every 50 ms
 
-class CDraw {
+// The level's screen layout (positions, theme, font row, picture names) is its LevelLayout part,
+// which level descriptions are read into.
+class CDraw : public LevelLayout {
  public:
   explicit CDraw(int32_t blitterSetting);
   ~CDraw();
@@ -121,20 +126,7 @@ class CDraw {
   void StepVideoInActionCam();
   int StepVideoOnScreen();
 
-  // Fields, in their declared order.
-  int32_t playfieldX = 0, playfieldY = 0;
-  int32_t actionCamX = 0, actionCamY = 0;
-  int32_t scoreX = 0, scoreY = 0;
-  int32_t levelX = 0, levelY = 0;
-  int32_t rowsX = 0, rowsY = 0;
-  int32_t nextPieceX = 0, nextPieceY = 0;
-  int32_t theme = 0;
-  int32_t fontNr = 0;
-  char* frameFile = nullptr;
-  char* backgroundFile = nullptr;
-  char* staticFile = nullptr;
-  char* nextPieceFile = nullptr;
-  char* gameOverFile = nullptr;
+  // Fields, in their declared order, after the layout fields of LevelLayout.
   CAviSurface* avi = nullptr;
   uint32_t lastVideoFrameTime = 0;
   IDirectDraw* device = nullptr;

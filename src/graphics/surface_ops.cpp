@@ -29,4 +29,11 @@ void Copy(CDraw& draw, SurfaceId from, SurfaceId to, RECT* fromRect, RECT* toRec
   draw.blit(draw.Surface(from), draw.Surface(to), draw.bytesPerPixel, fromRect, toRect, transparent, keyX, keyY);
 }
 
+void CopyCamOverlay(CDraw& draw, int frame) {
+  RECT cam = CamRect(draw);
+  RECT overlay = RectAt(kCamFramePitch * (frame % kOverlayPerRow), kActionCamH * (1 + frame / kOverlayPerRow),
+                        kCamFrameW, kActionCamH);
+  Copy(draw, kStatic, kBackBuffer, &overlay, &cam, 1, 0, 0);
+}
+
 }  // namespace surfaceops

@@ -17,9 +17,6 @@ int DecodeInto(CDraw& draw, SurfaceId id, const char* fileName, int x, int y);
 void Copy(CDraw& draw, SurfaceId from, SurfaceId to, RECT* fromRect, RECT* toRect, int transparent = 0,
           int keyX = 0, int keyY = 0);
 
-// Lays overlay frame 0..9 of the static surface over the action camera window of the back buffer,
-// transparent with the static surface's top-left pixel as key. Nothing is presented.
-void CopyCamOverlay(CDraw& draw, int frame);
 
 // A file name as the log shows it; a level that never named the file gives null.
 inline const char* Shown(const char* fileName) { return fileName != nullptr ? fileName : "(null)"; }
@@ -35,5 +32,12 @@ inline int32_t ClampedEdge(Coord edge) {
 inline RECT RectAt(Coord x, Coord y, Coord width, Coord height) {
   return RECT{ClampedEdge(x), ClampedEdge(y), ClampedEdge(x + width), ClampedEdge(y + height)};
 }
+
+// The action camera window that the static surface's frames cover: one pixel narrower than the camera.
+inline RECT CamRect(const CDraw& draw) { return RectAt(draw.actionCamX, draw.actionCamY, kCamFrameW, kActionCamH); }
+
+// Lays overlay frame 0..9 of the static surface over the action camera window of the back buffer,
+// transparent with the static surface's top-left pixel as key. Nothing is presented.
+void CopyCamOverlay(CDraw& draw, int frame);
 
 }  // namespace surfaceops

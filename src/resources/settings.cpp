@@ -1,8 +1,6 @@
 // Reading "vexlin.cfg" into GlobalSettings: keys and values, "//" comments, "end".
 #include "resources/settings.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -13,8 +11,6 @@
 namespace {
 constexpr const char* kMissingFileText =
     "File missing : vexlin.cfg.\nGame installation is corrupted - please reinstall.";
-constexpr const char* kCommentMarker = "//";
-constexpr const char* kEndToken = "end";
 
 struct SettingKey {
   const char* name;
@@ -51,36 +47,6 @@ void LogSetting(const SettingKey& key, int32_t value) {
   }
 }
 
-// Reads tokens until the closing "//" and returns it; null when the file ends first.
-char* SkipComment(TokenReader& reader) {
-  for (;;) {
-    char* token = reader.NextToken();
-    if (token == nullptr || std::strcmp(token, kCommentMarker) == 0) return token;
-    delete[] token;
-  }
-}
-
-// One step of the parse: the token that decides whether "end" was reached, or null when the file
-// ran out (the parse then stops with what it has read).
-char* ParseStep(TokenReader& reader) {
-  char* token = reader.NextToken();
-  if (token == nullptr) return nullptr;
-  if (std::strcmp(token, kCommentMarker) == 0) {
-    delete[] token;
-    return SkipComment(reader);
-  }
-  if (const SettingKey* key = FindKey(token)) {
-    char* value = reader.NextToken();
-    if (value == nullptr) {
-      delete[] token;
-      return nullptr;
-    }
-    GlobalSettings.*(key->setting) = TokenNumber(value);
-    LogSetting(*key, GlobalSettings.*(key->setting));
-    delete[] value;  // deliberate: a value "end" is only a value
-  }
-  return token;
-}
 }  // namespace
 
 int ParseGlobalSettings(const char* fileName) {
@@ -92,12 +58,15 @@ int ParseGlobalSettings(const char* fileName) {
     return 0;
   }
   LogPrintf("----------------**** PARSING GLOBAL SETTINGS ****----------------");
-  for (;;) {
-    char* token = ParseStep(*reader);
-    if (token == nullptr) break;
-    const bool atEnd = std::strcmp(token, kEndToken) == 0;
+  // A file cut off before "end" keeps what it set and still counts as read.
+  KeywordReader keys(*reader);
+  for (char* token = keys.NextKeyword(); token != nullptr; token = keys.NextKeyword()) {
+    const SettingKey* key = FindKey(token);
     delete[] token;
-    if (atEnd) break;
+    int32_t value = 0;
+    if (key == nullptr || !keys.NextNumber(&value)) continue;
+    GlobalSettings.*(key->setting) = value;
+    LogSetting(*key, value);
   }
   LogPrintf("-----------------**** FINISHED PARSING GLOBAL SETTINGS ****-----------------");
   delete reader;

@@ -10,6 +10,10 @@
 
 namespace {
 constexpr size_t kInitialTokenCapacity = 20;
+constexpr const char* kCommentMark = "//";
+constexpr const char* kEndMark = "end";
+
+bool IsToken(const char* token, const char* text) { return std::strcmp(token, text) == 0; }
 
 bool IsSeparator(unsigned char byte) { return byte == '\n' || byte == '\r' || byte == ' ' || byte == '\t'; }
 
@@ -69,4 +73,44 @@ int32_t TokenNumber(const char* token) {
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
+}
+
+char* KeywordReader::Next() {
+  if (done_) return nullptr;
+  char* token = tokens_.NextToken();
+  if (token == nullptr) done_ = true;
+  return token;
+}
+
+bool KeywordReader::SkipComment() {
+  for (char* token = Next(); token != nullptr; token = Next()) {
+    const bool closes = IsToken(token, kCommentMark);
+    delete[] token;
+    if (closes) return true;
+  }
+  return false;
+}
+
+char* KeywordReader::NextKeyword() {
+  for (char* token = Next(); token != nullptr; token = Next()) {
+    if (IsToken(token, kEndMark)) {
+      delete[] token;
+      done_ = true;
+      return nullptr;
+    }
+    if (!IsToken(token, kCommentMark)) return token;
+    delete[] token;
+    if (!SkipComment()) return nullptr;
+  }
+  return nullptr;
+}
+
+char* KeywordReader::NextValue() { return Next(); }
+
+bool KeywordReader::NextNumber(int32_t* value) {
+  char* token = Next();
+  if (token == nullptr) return false;
+  *value = TokenNumber(token);
+  delete[] token;
+  return true;
 }

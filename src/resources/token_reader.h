@@ -1,4 +1,5 @@
-// Whitespace-separated tokens of a text file, read through the game file layer.
+// Whitespace-separated tokens of a text file, read through the game file layer, and the keyword
+// files' grammar on top of them (the settings file and the level descriptions).
 #pragma once
 #include <cstdint>
 
@@ -29,4 +30,32 @@ class TokenReader {
   size_t capacity_ = 0;
 
   bool GrowBuffer();  // false when memory runs out
+};
+
+// The one syntax of the settings file and the level descriptions: tokens in keyword position up to
+// a token "end", comments from a token "//" to the next one, and after a keyword its values, taken
+// in order whatever they look like. The two rules that might seem to differ between the files are
+// the same in both: a value "end" is only a value (it ends nothing), and the end of the file stops
+// the reading at once wherever it comes, keeping whatever was stored before it (a position's x
+// without its y). What a cut-off file means is the caller's: the settings still count as read, a
+// level still loads its pictures.
+class KeywordReader {
+ public:
+  explicit KeywordReader(TokenReader& tokens) : tokens_(tokens) {}
+
+  // The next token in keyword position, comments skipped, newly allocated (delete[]); null at "end"
+  // or at the end of the file, and from then on.
+  char* NextKeyword();
+  // The next token as a value, newly allocated; null at the end of the file, which also ends the
+  // keywords.
+  char* NextValue();
+  // The next value as a number (TokenNumber); false at the end of the file.
+  bool NextNumber(int32_t* value);
+
+ private:
+  char* Next();        // the next token; the end of the file ends the reading
+  bool SkipComment();  // false when the file ends inside the comment
+
+  TokenReader& tokens_;
+  bool done_ = false;
 };

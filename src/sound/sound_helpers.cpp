@@ -2,7 +2,7 @@
 #include "sound/sound_helpers.h"
 
 #include "common/log.h"
-#include "game/game_sound.h"
+#include "sound/sample_slots.h"
 
 void LogKitError() { LogPrintf("MIDAS reports error as : %s", KitErrorMessage(KitLastError())); }
 

@@ -5,7 +5,7 @@
 #include "common/globals.h"
 #include "common/log.h"
 #include "common/shared.h"
-#include "game/game_sound.h"
+#include "sound/sample_slots.h"
 #include "sound/sound_helpers.h"
 
 KitModule MusicModule = 0;

@@ -1,6 +1,6 @@
 // Fuzzes the video surface: any file bytes as an AVI, opened on the headless display at 24 or 32
-// bits, stepped through every frame (looping or not), copied at its own size and stretched, stopped
-// and destroyed.
+// bits, stepped through every frame (looping or not, from frame 0 or as the game from frame 1), made
+// to jump back into the middle, copied at its own size and stretched, stopped and destroyed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,8 @@ enum Flag : uint8_t {
   kLoop = 1 << 0,
   k24Bits = 1 << 1,
   kColourKey = 1 << 2,
+  kFromFrameOne = 1 << 3,  // as the game: no frame 0 before the first step
+  kJumpBack = 1 << 4,      // after the steps, a frame from the middle: a lead-in from its key frame
 };
 
 // The headless device in one depth, and a back buffer of the screen's size to copy frames onto.
@@ -76,6 +78,8 @@ std::vector<Bytes> VideoSeeds() {
     for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) seed.push_back(static_cast<uint8_t>(c));
     std::fclose(in);
     seeds.push_back(seed);
+    seed[0] |= kFromFrameOne | kJumpBack;
+    seeds.push_back(seed);
   }
   return seeds;
 }
@@ -99,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (screen.backBuffer == nullptr) return 0;
   CAviSurface video(kFileName, screen.device, (flags & kLoop) ? 1 : 0);
   if (flags & kColourKey) video.SetSourceColorKey(0);
-  video.DecodeFrame(0);
+  if (!(flags & kFromFrameOne)) video.DecodeFrame(0);
   video.BltFastTo(0, 0, screen.backBuffer);
   // Every frame, and round again for a looping video; a header may claim any number of frames, so
   // the steps are bounded. Every few frames (and the last) go to the screen.
@@ -116,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzzsupport::Fail("frame out of range", step);
     if (step % 7 == 0) video.BltFastTo(x, y, screen.backBuffer);
   }
+  if (flags & kJumpBack) video.DecodeFrame(static_cast<int32_t>(frames / 2));
   video.BltFastTo(x, y, screen.backBuffer);
   RECT band = kBand;
   video.BltTo(&band, screen.backBuffer);

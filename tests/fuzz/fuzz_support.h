@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "writers/pcx_writer.h"
+#include "writers/wave_writer.h"
+
 namespace fuzzsupport {
 
 using Bytes = std::vector<uint8_t>;
@@ -101,59 +104,24 @@ inline void PutText(Bytes& out, const char* text) {
   while (*text != 0) out.push_back(static_cast<uint8_t>(*text++));
 }
 
-// A run-length encoded PCX file of `planes` planes whose bytes follow a simple pattern; runs of up
-// to 63 and every byte of 0xC0 or more stored as a run, as PCX writers do.
+// A PCX file of `planes` planes whose bytes follow a simple pattern, from the PCX writer.
 inline Bytes PcxBytes(int width, int height, int planes = 3, int seed = 0) {
-  const int bytesPerLine = width + (width & 1);
-  Bytes out(128, 0);
-  out[0] = 0x0A;
-  out[1] = 5;
-  out[2] = 1;
-  out[3] = 8;
-  out[8] = static_cast<uint8_t>(width - 1);
-  out[9] = static_cast<uint8_t>((width - 1) >> 8);
-  out[10] = static_cast<uint8_t>(height - 1);
-  out[11] = static_cast<uint8_t>((height - 1) >> 8);
-  out[65] = static_cast<uint8_t>(planes);
-  out[66] = static_cast<uint8_t>(bytesPerLine);
-  out[67] = static_cast<uint8_t>(bytesPerLine >> 8);
+  pcxwriter::Image image{width, height, planes, {}};
   for (int y = 0; y < height; ++y) {
-    for (int plane = 0; plane < planes; ++plane) {
-      int x = 0;
-      while (x < bytesPerLine) {
-        const uint8_t value = x < width ? static_cast<uint8_t>((x / 3 + y * 7 + plane * 50 + seed) * 37) : 0;
-        int run = 1;
-        while (x + run < bytesPerLine && run < 63 && x + run < width &&
-               static_cast<uint8_t>(((x + run) / 3 + y * 7 + plane * 50 + seed) * 37) == value)
-          ++run;
-        if (run > 1 || value >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
-        out.push_back(value);
-        x += run;
+    for (int x = 0; x < width; ++x) {
+      for (int plane = 0; plane < planes; ++plane) {
+        image.samples.push_back(static_cast<uint8_t>((x / 3 + y * 7 + plane * 50 + seed) * 37));
       }
     }
   }
-  return out;
+  return pcxwriter::Encode(image);
 }
 
-// A PCM RIFF WAVE file of `frames` frames of a sawtooth.
+// A PCM RIFF WAVE file of `frames` frames of a sawtooth, from the WAVE writer.
 inline Bytes WaveBytes(int frames, int channels, int bits, uint32_t rate) {
-  const uint32_t valueBytes = static_cast<uint32_t>(bits / 8);
-  const uint32_t dataBytes = static_cast<uint32_t>(frames * channels) * valueBytes;
-  Bytes out;
-  PutText(out, "RIFF");
-  PutLe(out, 36 + dataBytes, 4);
-  PutText(out, "WAVEfmt ");
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);
-  PutLe(out, static_cast<uint32_t>(channels), 2);
-  PutLe(out, rate, 4);
-  PutLe(out, rate * valueBytes * static_cast<uint32_t>(channels), 4);
-  PutLe(out, valueBytes * static_cast<uint32_t>(channels), 2);
-  PutLe(out, static_cast<uint32_t>(bits), 2);
-  PutText(out, "data");
-  PutLe(out, dataBytes, 4);
-  for (int i = 0; i < frames * channels; ++i) PutLe(out, static_cast<uint32_t>(i * 997), static_cast<int>(valueBytes));
-  return out;
+  std::vector<int32_t> values;
+  for (int i = 0; i < frames * channels; ++i) values.push_back(i * 997);
+  return wavewriter::Encode(values, channels, bits, rate);
 }
 
 // The non-option arguments of the command line that are empty directories: corpora to seed.

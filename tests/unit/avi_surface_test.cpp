@@ -97,6 +97,20 @@ TEST_P(VideoStepTest, LoopingShowsFrameZeroAtStepNAndNeverEnds) {
   }
 }
 
+// Stored as the encoders store them, a key frame now and then and inter frames between: the game's
+// first step (frame 1) and every one after it show the whole picture.
+TEST_P(VideoStepTest, InterFramesShowWholeFromTheFirstStepOnAndAcrossTheLoop) {
+  constexpr int w = 32, h = 24, count = 14, side = 8;
+  WriteVideo("data/inter.avi", GetParam().codec.codec, w, h, kFps, MovingSquareFrames(w, h, count, side));
+  auto video = Open("data\\inter.avi", 1);
+  const auto shown = [this](int x, int y) { return PixelColour(Target(), x, y); };
+  for (int step = 1; step <= count + 2; ++step) {
+    ASSERT_EQ(video->NextFrame(), 1);
+    ASSERT_EQ(video->BltFastTo(0, 0, Target()), DD_OK);
+    EXPECT_EQ(MovingSquareMismatch(shown, w, h, side, step % count, Tolerance()), "") << "step " << step;
+  }
+}
+
 TEST_P(VideoStepTest, StretchedIntoTheScreenBandFillsItAndNothingElse) {
   auto video = Open("data\\clip.avi", 0);
   ASSERT_EQ(video->NextFrame(), 1);

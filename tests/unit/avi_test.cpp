@@ -381,6 +381,62 @@ TEST_F(AviFileTest, DecompressorsAreFoundOnlyForDecodableInputAndDisplayOutput) 
   EXPECT_EQ(ICSendMessage(nullptr, ICM_DECOMPRESS_BEGIN, 0, 0), ICERR_BADFORMAT);
 }
 
+// Inter-frame codecs with a key frame every 4 frames, decoded in any order.
+class InterFrameTest : public ::testing::TestWithParam<CodecCase> {
+ protected:
+  static constexpr int kWidth = 32, kHeight = 24, kCount = 10, kKeyEvery = 4, kSide = 8;
+  void SetUp() override {
+    WriteVideo("data/inter.avi", GetParam().codec, kWidth, kHeight, kFps,
+               MovingSquareFrames(kWidth, kHeight, kCount, kSide), kKeyEvery);
+  }
+  // Empty when the DIB shows frame `index` whole.
+  static std::string WholeFrame(const Decoding& d, int index, int tolerance) {
+    return MovingSquareMismatch([&d](int x, int y) { return d.At(x, y); }, kWidth, kHeight, kSide, index, tolerance);
+  }
+  testsupport::ScratchDir scratch_;
+};
+
+TEST_P(InterFrameTest, EveryFrameShowsWholeInAnyOrderAndInOrderCostsOneDecode) {
+  ASSERT_EQ(KeyFrameFlags("data/inter.avi"),
+            (std::vector<bool>{true, false, false, false, true, false, false, false, true, false}));
+  // The pictures of the frames decoded in order from the first.
+  std::vector<std::vector<uint8_t>> inOrder;
+  {
+    Decoding d("data\\inter.avi", 32);
+    ASSERT_NE(d.decompressor, nullptr);
+    for (int frame = 0; frame < kCount; ++frame) {
+      ASSERT_EQ(d.Read(frame), AVIERR_OK);
+      ASSERT_EQ(d.Decode(), ICERR_OK);
+      EXPECT_EQ(WholeFrame(d, frame, GetParam().tolerance), "") << "frame " << frame;
+      inOrder.push_back(d.dib);
+    }
+    EXPECT_EQ(ICDecodeCount(d.decompressor), kCount);
+  }
+  // Frame 1 first, as the game starts; jumps forward, back, onto a key frame and onto the same frame.
+  struct Ask {
+    int frame;
+    int decodes;  // the frames decoded for it: its lead-in from the key frame, then itself
+  } const asks[] = {{1, 2}, {2, 1}, {3, 1}, {7, 4}, {8, 1}, {5, 2}, {0, 1}, {9, 2}, {9, 2}, {4, 1}, {6, 3}};
+  Decoding d("data\\inter.avi", 32);
+  ASSERT_NE(d.decompressor, nullptr);
+  for (const Ask& ask : asks) {
+    const int decodes = ICDecodeCount(d.decompressor);
+    ASSERT_EQ(d.Read(ask.frame), AVIERR_OK) << ask.frame;
+    ASSERT_EQ(d.Decode(), ICERR_OK) << ask.frame;
+    EXPECT_TRUE(d.dib == inOrder[static_cast<size_t>(ask.frame)]) << "frame " << ask.frame << " differs";
+    EXPECT_EQ(ICDecodeCount(d.decompressor) - decodes, ask.decodes) << "frame " << ask.frame;
+  }
+  // After a lead-in the stream reads on in order without seeking again.
+  const int32_t seeks = AVIStreamSeekCount(d.stream);
+  ASSERT_EQ(d.Read(7), AVIERR_OK);
+  ASSERT_EQ(d.Decode(), ICERR_OK);
+  EXPECT_TRUE(d.dib == inOrder[7]);
+  EXPECT_EQ(AVIStreamSeekCount(d.stream), seeks);
+}
+
+const CodecCase kInterFrameCodecs[] = {kCodecs[1], kCodecs[2]};  // Microsoft Video 1, Cinepak
+INSTANTIATE_TEST_SUITE_P(Codecs, InterFrameTest, ::testing::ValuesIn(kInterFrameCodecs), CaseName);
+
 TEST(AviFileServiceTest, InitialisationIsCounted) {
   const int before = AVIFileInitCount();
   AVIFileInit();
@@ -413,6 +469,36 @@ TEST(AviWriterTest, BadArgumentsWriteNoFile) {
   }
   const std::vector<std::vector<uint8_t>> wrongSize(1, std::vector<uint8_t>(5));
   EXPECT_FALSE(WriteAviFile("out.avi", AviCodec::kRawDib, 8, 8, 15, wrongSize));
+}
+
+TEST(AviWriterTest, KeyFramesComeAtTheIntervalAsked) {
+  testsupport::ScratchDir scratch;
+  constexpr int kCount = 13;
+  const std::vector<bool> all(kCount, true);
+  std::vector<bool> everyFourth(kCount, false), every12th(kCount, false);
+  for (int i = 0; i < kCount; i += 4) everyFourth[static_cast<size_t>(i)] = true;
+  every12th[0] = every12th[12] = true;
+  struct Case {
+    const char* name;
+    AviCodec codec;
+    int interval;
+    std::vector<bool> keys;
+  } const cases[] = {
+      {"Cinepak, every frame", AviCodec::kCinepak, 1, all},
+      {"Cinepak, every 4th", AviCodec::kCinepak, 4, everyFourth},
+      {"Cinepak, its own interval", AviCodec::kCinepak, kEncoderKeyFrames, every12th},
+      {"Video 1, every frame", AviCodec::kMicrosoftVideo1, 1, all},
+      {"Video 1, every 4th", AviCodec::kMicrosoftVideo1, 4, everyFourth},
+      {"Motion JPEG stores only key frames", AviCodec::kMotionJpeg, 4, all},
+      {"raw frames are all key frames", AviCodec::kRawDib, 4, all},
+  };
+  for (const Case& c : cases) {
+    WriteVideo("keys.avi", c.codec, 32, 24, kFps, MovingSquareFrames(32, 24, kCount, 8), c.interval);
+    EXPECT_EQ(KeyFrameFlags("keys.avi"), c.keys) << c.name;
+  }
+  std::string error;
+  EXPECT_FALSE(WriteAviFile("out.avi", AviCodec::kCinepak, 32, 24, kFps, MovingSquareFrames(32, 24, 2, 8), &error, -1));
+  EXPECT_FALSE(std::filesystem::exists("out.avi"));
 }
 
 // Timer callbacks count themselves; a slow one proves that cancelling waits for it.

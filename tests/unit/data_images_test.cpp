@@ -1,10 +1,12 @@
 // The generated pictures, level files and settings: every picture decodes alike with the game's own
 // decoder (from plain files and from the shipped archive) and with SDL2_image, fits its surface and
 // keeps the see-through pixels where the game takes its keys; the level files place every part on the
-// screen without overlaps; the archive holds them all; and the generator gives the same bytes each run.
+// screen without overlaps and the game-over picture on the well; the words on the screens agree with
+// each other and with the game; the archive holds them all; and the generator gives the same bytes each run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/globals.h"
+#include "datagen/images/screen_words.h"
 #include "game/playfield.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
@@ -427,6 +430,19 @@ struct Box {
   int x, y, w, h;
 };
 
+// Where the game lays its 140 x 43 game-over picture: at the screen's centre, whatever the screen's
+// size, while a level file places the panels in pixels from the top-left corner.
+Box GameOverBox(int screenW, int screenH) { return {"game over", screenW / 2 - 70, screenH / 2 - 22, 140, 43}; }
+
+bool Inside(const Box& inner, const Box& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Apart(const Box& a, const Box& b) {
+  return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+
 // How far a piece's copies reach left of the field and right of its left edge, in pixels: the box's
 // empty columns may stand over the walls (the field's first and last cells stay reachable by every
 // piece), and a move's copy takes in the column left behind.
@@ -492,8 +508,7 @@ TEST(GeneratedLevels, EachThemePlacesEveryPartOnTheScreenWithoutOverlaps) {
     for (const Box& a : boxes)
       for (const Box& b : boxes) {
         if (&a >= &b) continue;
-        const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-        EXPECT_TRUE(apart) << a.what << " overlaps " << b.what;
+        EXPECT_TRUE(Apart(a, b)) << a.what << " overlaps " << b.what;
       }
     for (const char* key : {"Frame", "Background", "NextPieceFile", "StaticFile", "GameOverFile"}) {
       const std::string name = level.values.at(key)[0];
@@ -526,6 +541,126 @@ TEST(GeneratedLevels, FramesLeaveTheirOpeningsSeeThroughAndMatchTheDigitsInTheir
         for (int y = 0; y < 19; ++y)
           ASSERT_EQ(frame.At(at(field.key, 0) + 15 * k, at(field.key, 1) + y), font.At(17, 20 * f + 1 + y))
               << field.key << " place " << k << " row " << y;
+  }
+}
+
+TEST(GeneratedLevels, GameOverPictureLandsOnTheWellAndLeavesTheNumbersReadable) {
+  constexpr int kLabelH = 19;  // each field's label stands right above it
+  for (int t = 1; t <= kThemes; ++t) {
+    SCOPED_TRACE("theme " + std::to_string(t));
+    const LevelFile level = ReadLevel(Generated::Dir() / ("theme" + std::to_string(t) + ".dat"));
+    ASSERT_EQ(level.values.size(), 13u);
+    auto at = [&](const char* key, int i) { return std::atoi(level.values.at(key)[i].c_str()); };
+    auto labelled = [&](const char* key, int w, int h) {
+      return Box{key, at(key, 0), at(key, 1) - kLabelH, w, h + kLabelH};
+    };
+    const Box field{"Field", at("Field", 0), at("Field", 1), 210, 441};
+    const Box readable[] = {labelled("Score", 150, 19), labelled("Level", 30, 19), labelled("Rows", 75, 19),
+                            labelled("NextPiece", 64, 58), labelled("ActionCam", 128, 120)};
+    EXPECT_TRUE(Inside(GameOverBox(640, 480), field)) << "at 640 x 480 the picture is not on the well";
+    // On a larger screen the picture moves with the centre and may leave the well, but it still
+    // hides none of what the player reads.
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
+      const Box over = GameOverBox(w, h);
+      for (const Box& b : readable) EXPECT_TRUE(Apart(over, b)) << "at " << w << " x " << h << " it covers " << b.what;
+    }
+  }
+}
+
+// ---- What the screens say: the generator draws every word from one table ----
+
+namespace words = datagen::words;
+
+// The value after a report line's leader dots, and the column it starts at.
+struct ReportValue {
+  std::string text;
+  size_t column = std::string::npos;
+};
+
+ReportValue ValueOf(const std::string& line) {
+  const size_t dots = line.find(" ..");
+  if (dots == std::string::npos) return {};
+  const size_t column = line.find_first_not_of(". ", dots);
+  return {line.substr(column), column};
+}
+
+std::string ReportLine(const char* start) {
+  for (const char* line : words::kAlertReport)
+    if (std::string(line).rfind(start, 0) == 0) return line;
+  return "";
+}
+
+TEST(GeneratedWords, AlertReportAgreesWithItsTracksAndWithTheAlertsLength) {
+  // The alert blinks twelve times, half a second each, before the game begins.
+  constexpr int kAlertSeconds = 12 * 500 / 1000;
+  const ReportValue objects = ValueOf(ReportLine("OBJECTS DETECTED"));
+  const ReportValue impact = ValueOf(ReportLine("IMPACT IN"));
+  ASSERT_FALSE(objects.text.empty());
+  ASSERT_FALSE(impact.text.empty());
+  EXPECT_EQ(objects.text, std::to_string(std::size(words::kTracks))) << "one TRACK line for each object";
+  EXPECT_EQ(impact.text, std::to_string(kAlertSeconds) + " SECONDS");
+  for (const char* line : words::kAlertReport)
+    EXPECT_EQ(ValueOf(line).column, objects.column) << "the values stand in one column: " << line;
+
+  std::vector<int> numbers;
+  std::set<std::pair<int, int>> blips;
+  for (const words::Track& track : words::kTracks) {
+    int number = -1;
+    char rest[32] = {};
+    ASSERT_EQ(std::sscanf(track.line, "> TRACK %d %31[A-Z ]", &number, rest), 2) << track.line;
+    EXPECT_STREQ(rest, "VECTOR LOCKED");
+    numbers.push_back(number);
+    EXPECT_LT(track.dx * track.dx + track.dy * track.dy, 140 * 140) << track.line << ": its blip is off the scope";
+    EXPECT_TRUE(blips.insert({track.dx, track.dy}).second) << track.line << " shares its blip";
+  }
+  ASSERT_GE(numbers.size(), 3u);
+  std::set<int> steps;
+  for (size_t i = 1; i < numbers.size(); ++i) {
+    EXPECT_LT(numbers[i - 1], numbers[i]) << "tracks listed in order";
+    steps.insert(numbers[i] - numbers[i - 1]);
+  }
+  EXPECT_GT(steps.size(), 1u) << "track numbers that step evenly read as made up";
+}
+
+TEST(GeneratedWords, AlertPanelStandsOnTheConsoleWithAMargin) {
+  // Both frames are copied over the console's top-left corner; their edges show the console itself,
+  // so the panel keeps clear of the screen's edges.
+  constexpr int kFrameW = 225, kFrameH = 332, kMargin = 8;
+  const Picture console = Load("theme1a.pcx");
+  const Picture frames = Load("alert.pcx");
+  ASSERT_GE(frames.width, 2 * kFrameW);
+  ASSERT_GE(frames.height, kFrameH);
+  for (int frame = 0; frame < 2; ++frame) {
+    int differing = 0;
+    for (int y = 0; y < kFrameH; ++y)
+      for (int x = 0; x < kFrameW; ++x) {
+        const bool edge = x < kMargin || y < kMargin || x >= kFrameW - kMargin || y >= kFrameH - kMargin;
+        if (edge && !(frames.At(kFrameW * frame + x, y) == console.At(x, y))) ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "frame " << frame << ": pixels of the margin that differ from the console";
+    // And the panel itself is there, inside the margin.
+    EXPECT_FALSE(frames.At(kFrameW * frame + kFrameW / 2, kFrameH / 2) == console.At(kFrameW / 2, kFrameH / 2));
+  }
+}
+
+bool Mentions(const std::string& text, const std::string& word) {
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find(word) != std::string::npos;
+}
+
+TEST(GeneratedWords, EachScreenSaysWhatItsKeysDoThere) {
+  // The release's name stands once, in the window's caption; no screen repeats it.
+  for (const char* line : {words::kMenuHint, words::kTagLine, words::kHelpFooter, words::kCreditsFooter})
+    EXPECT_FALSE(Mentions(line, "beta")) << line;
+  // Help is left for the menu; the credits also close the program at quit, so they promise no return.
+  EXPECT_TRUE(Mentions(words::kHelpFooter, "menu"));
+  for (const char* promise : {"return", "menu", "back"})
+    EXPECT_FALSE(Mentions(words::kCreditsFooter, promise)) << words::kCreditsFooter;
+  // Every key that leaves the two screens is named on them.
+  for (const char* key : {"esc", "space", "enter", "click"}) {
+    EXPECT_TRUE(Mentions(words::kHelpFooter, key)) << key;
+    EXPECT_TRUE(Mentions(words::kCreditsFooter, key)) << key;
   }
 }
 

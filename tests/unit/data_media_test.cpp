@@ -5,11 +5,6 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +18,12 @@ extern "C" {
 #include "platform/system/system_test_mode.h"
 #include "platform/video/vfw.h"
 #include "support/test_support.h"
+#include "unit/ffmpeg_video.h"
 
 namespace {
+
+using ffmpegvideo::DecodedVideo;
+using ffmpegvideo::DecodeVideo;
 
 namespace fs = std::filesystem;
 
@@ -310,59 +309,6 @@ TEST_F(GeneratedMedia, LoadIntoTheGamesSoundKit) {
   KitClose();
 }
 
-// Videos: demuxed and decoded by FFmpeg directly.
-struct DecodedVideo {
-  AVCodecID codec = AV_CODEC_ID_NONE;
-  int width = 0, height = 0;
-  int64_t storedFrames = 0;
-  AVRational rate{0, 1};
-  std::vector<std::vector<uint8_t>> frames;  // RGB24, top-down
-};
-
-bool DecodeVideo(const fs::path& path, DecodedVideo* out) {
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
-  bool ok = avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams == 1;
-  const AVStream* stream = ok ? format->streams[0] : nullptr;
-  const AVCodec* codec = ok ? avcodec_find_decoder(stream->codecpar->codec_id) : nullptr;
-  AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-  ok = decoder && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 && avcodec_open2(decoder, codec, nullptr) >= 0;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  SwsContext* scaler = nullptr;
-  auto receive = [&] {
-    while (avcodec_receive_frame(decoder, frame) == 0) {
-      scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                    frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-      std::vector<uint8_t> rgb(static_cast<size_t>(frame->width) * frame->height * 3);
-      uint8_t* planes[1] = {rgb.data()};
-      const int strides[1] = {frame->width * 3};
-      sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-      out->frames.push_back(std::move(rgb));
-    }
-  };
-  if (ok) {
-    out->codec = stream->codecpar->codec_id;
-    out->width = stream->codecpar->width;
-    out->height = stream->codecpar->height;
-    out->storedFrames = stream->nb_frames;
-    out->rate = stream->avg_frame_rate;
-    while (av_read_frame(format, packet) >= 0) {
-      avcodec_send_packet(decoder, packet);
-      av_packet_unref(packet);
-      receive();
-    }
-    avcodec_send_packet(decoder, nullptr);
-    receive();
-  }
-  sws_freeContext(scaler);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&decoder);
-  avformat_close_input(&format);
-  return ok;
-}
-
 // Mean absolute difference of two frames' bytes.
 double FrameDistance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   double sum = 0.0;
@@ -399,6 +345,14 @@ TEST_P(GeneratedVideo, IsCinepakOfTheGamesSizeAtFifteenFramesASecond) {
   EXPECT_EQ(video.storedFrames, GetParam().frames);
   EXPECT_EQ(static_cast<int>(video.frames.size()), GetParam().frames) << "frames that decode";
   EXPECT_EQ(video.rate.num, 15 * video.rate.den);
+}
+
+// The game starts a video at its second frame: every frame stands on its own, none waits for a
+// key frame to come.
+TEST_P(GeneratedVideo, EveryFrameIsAKeyFrame) {
+  DecodedVideo video;
+  ASSERT_TRUE(DecodeVideo(File(GetParam().file), &video));
+  EXPECT_EQ(video.keyFrames, std::vector<bool>(static_cast<size_t>(GetParam().frames), true));
 }
 
 // Through the game's own AVI file service and decompressor, as the video surface reads them, into

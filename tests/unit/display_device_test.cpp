@@ -399,7 +399,7 @@ TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputP
   const char* before = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = before ? before : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  DisplayAcceptInvisibleVideo(true);
+  displaytest::AcceptInvisibleVideo(true);
   IDirectDraw* device = nullptr;
   IDirectDrawSurface* primary = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, 32, &device, &primary));
@@ -430,7 +430,7 @@ TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputP
   }
   primary->Release();
   device->Release();
-  DisplayAcceptInvisibleVideo(false);
+  displaytest::AcceptInvisibleVideo(false);
   if (before) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   } else {

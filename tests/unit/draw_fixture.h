@@ -13,7 +13,7 @@
 #include "logged_fixture.h"
 #include "platform/display/display_test.h"
 #include "platform/system/system_test_mode.h"
-#include "support/pcx_writer.h"
+#include "writers/pcx_writer.h"
 
 class DrawTest : public LoggedTest {
  protected:

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/game_logic.h"
-#include "game/game_sound.h"
 #include "logged_fixture.h"
+#include "sound/sample_slots.h"
 #include "sound/sound_system.h"
 #include "sound_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "archive_fixture.h"
 #include "logged_fixture.h"
 #include "resources/pcx.h"
-#include "support/pcx_writer.h"
+#include "writers/pcx_writer.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE
 #include <SDL.h>

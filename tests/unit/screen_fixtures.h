@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "support/pcx_writer.h"
+#include "writers/pcx_writer.h"
 
 namespace screenfixtures {
 

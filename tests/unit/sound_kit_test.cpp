@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, SampleRateTest,
                                            RateCase{88200, 500}, RateCase{11000, 4009}));
 
 TEST_F(RenderedKitTest, HalfRateInterpolatesBetweenTheFilesSamples) {
-  const KitSample sample = LoadWave(WaveBytes({0, 1000, 2000, 3000, 4000}));
+  const KitSample sample = LoadWave(wavewriter::Encode({0, 1000, 2000, 3000, 4000}));
   Play(sample, 22050);
   const std::vector<int16_t> mix = soundkittest::Render(8);
   const std::vector<int16_t> expectedLeft = {0, 500, 1000, 1500, 2000, 2500, 3000, 3500};
@@ -76,7 +76,7 @@ class WaveFormatTest : public RenderedKitTest, public ::testing::WithParamInterf
 
 TEST_P(WaveFormatTest, PlaysTheFilesOwnSamples) {
   const FormatCase& format = GetParam();
-  const KitSample sample = LoadWave(WaveBytes(format.stored, format.channels, format.bits, 44100));
+  const KitSample sample = LoadWave(wavewriter::Encode(format.stored, format.channels, format.bits, 44100));
   ASSERT_NE(sample, 0u) << LastError();
   Play(sample);
   const std::vector<int16_t> mix = soundkittest::Render(Frames(format.expected) + 2);
@@ -406,7 +406,7 @@ TEST_F(RenderedKitTest, OverlongDataChunkNeverMakesTheLoaderAskForMoreMemory) {
 // Every byte of the header set to a few telling values: the loader either refuses the file or
 // gives a sample that plays within its own frames (checked byte for byte under the sanitizers).
 TEST_F(RenderedKitTest, MangledWaveHeadersNeverReadOutsideTheFile) {
-  const std::vector<uint8_t> good = WaveBytes({1, 2, 3, 4, 5, 6, 7, 8}, 2, 16, 44100);
+  const std::vector<uint8_t> good = wavewriter::Encode({1, 2, 3, 4, 5, 6, 7, 8}, 2, 16, 44100);
   for (size_t at = 0; at < 44; ++at) {
     for (uint8_t value : {0x00, 0x01, 0x03, 0x7F, 0x80, 0xFF}) {
       std::vector<uint8_t> bytes = good;

@@ -3,9 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,6 +74,45 @@ inline std::vector<std::vector<uint8_t>> GradientFrames(int width, int height, i
   return frames;
 }
 
+// Frame `index` of a still picture (the quadrants of frame 0) across which a white square of
+// `side` pixels moves along the top edge, `side` pixels a frame: an inter frame of it stores
+// little more than the square, so a frame decoded without the ones before it misses the rest.
+constexpr Rgb kWhite{255, 255, 255};
+inline std::vector<std::vector<uint8_t>> MovingSquareFrames(int width, int height, int count, int side) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bgr = QuadrantFrame(width, height, 0);
+    const int left = i * side % width;
+    for (int y = 0; y < side; ++y)
+      std::fill_n(&bgr[(static_cast<size_t>(y) * width + left) * 3], static_cast<size_t>(side) * 3, uint8_t{255});
+    frames.push_back(bgr);
+  }
+  return frames;
+}
+
+// Empty when `at` (the picture's pixel at x, y) shows frame `index` of MovingSquareFrames whole: the
+// square in its place and the still bottom half around it; else what differs.
+inline std::string MovingSquareMismatch(const std::function<Rgb(int, int)>& at, int width, int height, int side,
+                                        int index, int tolerance);
+
+// The key frame flags of the file's index ("idx1"), one per stored video frame in order.
+inline std::vector<bool> KeyFrameFlags(const std::string& path) {
+  constexpr uint32_t kKeyFrameFlag = 0x10;
+  const std::string bytes = testsupport::ReadFile(path);
+  std::vector<bool> keys;
+  const size_t at = bytes.rfind("idx1");
+  if (at == std::string::npos || at + 8 > bytes.size()) return keys;
+  uint32_t size = 0;
+  std::memcpy(&size, &bytes[at + 4], 4);
+  for (size_t entry = at + 8; entry + 16 <= bytes.size() && entry + 16 <= at + 8 + size; entry += 16) {
+    if (bytes.compare(entry, 2, "00") != 0) continue;  // stream 0's chunks only
+    uint32_t flags = 0;
+    std::memcpy(&flags, &bytes[entry + 4], 4);
+    keys.push_back((flags & kKeyFrameFlag) != 0);
+  }
+  return keys;
+}
+
 struct CodecCase {
   AviCodec codec;
   const char* name;
@@ -90,9 +131,9 @@ inline void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
 inline std::string CaseName(const ::testing::TestParamInfo<CodecCase>& info) { return info.param.name; }
 
 inline void WriteVideo(const std::string& path, AviCodec codec, int width, int height, int fps,
-                       const std::vector<std::vector<uint8_t>>& frames) {
+                       const std::vector<std::vector<uint8_t>>& frames, int keyFrameInterval = kEncoderKeyFrames) {
   std::string error;
-  ASSERT_TRUE(WriteAviFile(path, codec, width, height, fps, frames, &error)) << error;
+  ASSERT_TRUE(WriteAviFile(path, codec, width, height, fps, frames, &error, keyFrameInterval)) << error;
 }
 
 // Byte offsets of fields inside the stream header ("strh") and format ("strf") chunk bodies.
@@ -121,6 +162,19 @@ inline bool Near(Rgb a, Rgb b, int tolerance) {
 
 inline std::string Show(Rgb c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+inline std::string MovingSquareMismatch(const std::function<Rgb(int, int)>& at, int width, int height, int side,
+                                        int index, int tolerance) {
+  const int squareX = index * side % width + side / 2, squareY = side / 2;
+  if (!Near(at(squareX, squareY), kWhite, tolerance))
+    return "frame " + std::to_string(index) + ": no square, " + Show(at(squareX, squareY));
+  for (int q = 2; q < 4; ++q) {
+    const int x = q % 2 ? 3 * width / 4 : width / 4, y = 3 * height / 4;
+    if (!Near(at(x, y), QuadrantColour(0, q), tolerance))
+      return "frame " + std::to_string(index) + ": quadrant " + std::to_string(q) + " shows " + Show(at(x, y));
+  }
+  return {};
 }
 
 // Checks the centres of the four quadrants of frame `index` drawn into `placed` of the surface

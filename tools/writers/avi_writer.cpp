@@ -84,7 +84,7 @@ struct Writer {
     return true;
   }
 
-  bool SetUpEncoder(const char* name, int width, int height, int framesPerSecond) {
+  bool SetUpEncoder(const char* name, int width, int height, int framesPerSecond, int keyFrameInterval) {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     if (!codec || !codec->pix_fmts) return Fail(std::string("no encoder ") + name);
     encoder = avcodec_alloc_context3(codec);
@@ -96,6 +96,12 @@ struct Writer {
     encoder->pix_fmt = codec->pix_fmts[0];
     encoder->flags |= AV_CODEC_FLAG_BITEXACT;
     encoder->thread_count = 1;
+    if (keyFrameInterval > 0) {
+      // Cinepak counts its interval in the group size; Microsoft Video 1 makes a key frame once more
+      // than the shortest key interval have passed since the last.
+      encoder->gop_size = keyFrameInterval;
+      encoder->keyint_min = keyFrameInterval - 1;
+    }
     if (encoder->pix_fmt == AV_PIX_FMT_YUVJ420P) encoder->color_range = AVCOL_RANGE_JPEG;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(encoder, codec, nullptr) < 0) return Fail(std::string("encoder ") + name + " refused the frames");
@@ -173,20 +179,21 @@ struct Writer {
 }  // namespace
 
 bool WriteAviFile(const std::string& path, AviCodec codec, int width, int height, int framesPerSecond,
-                  const std::vector<std::vector<uint8_t>>& framesBgr24, std::string* error) {
+                  const std::vector<std::vector<uint8_t>>& framesBgr24, std::string* error, int keyFrameInterval) {
   av_log_set_level(AV_LOG_QUIET);
   Writer writer;
   bool ok = true;
   const size_t frameBytes = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 3;
-  if (width <= 0 || height <= 0 || framesPerSecond <= 0 || framesBgr24.empty()) {
-    ok = writer.Fail("bad size, rate or no frames");
+  if (width <= 0 || height <= 0 || framesPerSecond <= 0 || framesBgr24.empty() || keyFrameInterval < 0) {
+    ok = writer.Fail("bad size, rate, key frame interval or no frames");
   }
   for (const auto& f : framesBgr24) {
     if (ok && f.size() != frameBytes) ok = writer.Fail("a frame of the wrong size");
   }
   ok = ok && writer.Open(path, width, height, framesPerSecond);
   const char* encoderName = EncoderName(codec);
-  ok = ok && (encoderName ? writer.SetUpEncoder(encoderName, width, height, framesPerSecond) : writer.SetUpRaw());
+  ok = ok && (encoderName ? writer.SetUpEncoder(encoderName, width, height, framesPerSecond, keyFrameInterval)
+                          : writer.SetUpRaw());
   ok = ok && writer.WriteHeader(path);
   for (size_t i = 0; ok && i < framesBgr24.size(); ++i) {
     const auto index = static_cast<int64_t>(i);

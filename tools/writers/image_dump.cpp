@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "platform/display/display.h"
+#include "writers/file_bytes.h"
 
 namespace imagedump {
 namespace {
@@ -61,11 +61,7 @@ std::vector<uint8_t> ZlibStored(int width, int height, const std::vector<uint8_t
 }
 
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return !bytes.empty() && WriteFileBytes(path, bytes);
 }
 
 }  // namespace

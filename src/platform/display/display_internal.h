@@ -7,7 +7,7 @@ class IDirectDrawSurface;
 
 namespace displayinternal {
 
-// Test switches (display_test.cpp); all answer "no" outside test mode.
+// Test switches (display_test.cpp); all answer "no" outside test mode but the last one.
 bool CreateRefused();
 bool DepthRefused(int bitsPerPixel);
 int SurfaceDepth(int bitsPerPixel);      // the depth the surfaces really get after a mode set
@@ -16,6 +16,7 @@ bool TakeLockFailure(const IDirectDrawSurface* surface);
 void SurfaceGone(const IDirectDrawSurface* surface);
 void SetCurrentDevice(IDirectDraw* device);
 IDirectDraw* CurrentDevice();
+bool InvisibleVideoAccepted();           // the one switch the real back end reads, in any mode
 
 // The window presenter (display_window.cpp), real back end only.
 bool StartVideo();                        // false where SDL's video cannot start

@@ -14,6 +14,7 @@ struct Switches {
   int reportedDepth = 0;
   bool failCreate = false;
   const IDirectDrawSurface* failLockOf = nullptr;
+  bool acceptInvisible = false;
 };
 Switches data;
 IDirectDraw* currentDevice = nullptr;
@@ -62,6 +63,10 @@ void FailNextLock(IDirectDrawSurface* surface) {
   EnsureRegistered();
   data.failLockOf = surface;
 }
+void AcceptInvisibleVideo(bool accept) {
+  EnsureRegistered();
+  data.acceptInvisible = accept;
+}
 IDirectDraw* Device() { return currentDevice; }
 IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() : nullptr; }
 
@@ -104,5 +109,7 @@ void SetCurrentDevice(IDirectDraw* device) {
 }
 
 IDirectDraw* CurrentDevice() { return currentDevice; }
+
+bool InvisibleVideoAccepted() { return data.acceptInvisible; }
 
 }  // namespace displayinternal

@@ -1,5 +1,6 @@
 // The headless display's test switches and the surfaces tests read. Every switch clears when the
-// test back end is installed or removed; outside test mode none of them has any effect.
+// test back end is installed or removed; outside test mode none of them has any effect, but for
+// AcceptInvisibleVideo, which is for the real back end.
 #pragma once
 
 #include "platform/display/display.h"
@@ -21,6 +22,11 @@ void ReportDepth(int bitsPerPixel);
 void FailDirectDrawCreate();
 // The next Lock of this surface fails (DDERR_GENERIC); later locks succeed again.
 void FailNextLock(IDirectDrawSurface* surface);
+
+// Lets the real back end's window open on SDL's video drivers that show nothing (dummy,
+// offscreen), which it otherwise takes for no display: tests and benchmarks read and time real
+// presents where there is no display.
+void AcceptInvisibleVideo(bool accept);
 
 // The latest device created and its primary surface (null when none).
 IDirectDraw* Device();

@@ -183,13 +183,11 @@ bool CreateWindowAndRenderer(int width, int height) {
   return data.renderer != nullptr;
 }
 
-bool acceptInvisible = false;  // see DisplayAcceptInvisibleVideo
-
 // SDL falls back to drivers that show nothing when there is no display; for us that is no display.
 bool ShowsNothing(const char* driver) {
   constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
   if (driver == nullptr) return true;
-  if (acceptInvisible) return false;
+  if (displayinternal::InvisibleVideoAccepted()) return false;
   for (const char* name : kInvisible) {
     if (std::strcmp(driver, name) == 0) return true;
   }
@@ -311,5 +309,3 @@ double DisplayScale() {
 }
 
 int DisplayPresentCount() { return data.presents; }
-
-void DisplayAcceptInvisibleVideo(bool accept) { acceptInvisible = accept; }

@@ -17,7 +17,3 @@ double WindowScale(int windowW, int windowH, int gameW, int gameH);
 
 // Presents of the primary since the window opened (each one an upload and a present).
 int DisplayPresentCount();
-
-// Lets the window open on SDL's video drivers that show nothing (dummy, offscreen), so that the
-// benchmarks can time presents where there is no display. The program never calls it.
-void DisplayAcceptInvisibleVideo(bool accept);

@@ -135,9 +135,13 @@ HIC ICLocate(FOURCC type, FOURCC handler, const BITMAPINFOHEADER* input, const B
 LRESULT ICSendMessage(HIC decompressor, uint32_t message, uintptr_t param1, uintptr_t param2);
 // Decodes the frame that the latest AVIStreamRead put into `inputData` (as many bytes as it read)
 // into `outputData`, which holds output->biSizeImage bytes. ICERR_OK or an error; on an error the
-// output keeps what it held.
+// output keeps what it held. An inter frame that does not follow the frame decoded last (the first
+// frame asked for, a jump either way) is shown whole: the frames from the nearest key frame before it
+// are read from its stream and decoded first, unseen. In order, a frame costs one decode.
 LRESULT ICDecompress(HIC decompressor, uint32_t flags, const BITMAPINFOHEADER* input, const void* inputData,
                      const BITMAPINFOHEADER* output, void* outputData);
+// Stand-in extra: how many frames the decompressor has decoded, those of lead-ins included.
+int32_t ICDecodeCount(HIC decompressor);
 LRESULT ICClose(HIC decompressor);
 
 // Periodic and one-shot timers, each on a thread of its own. The callback gets the timer's id, 0,

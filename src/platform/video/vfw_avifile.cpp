@@ -26,17 +26,14 @@ struct AviStream {
   int64_t pendingFrame = 0;
   int64_t nextFrame = -1;  // the frame that reading on without a seek gives; -1: unknown
   int32_t seeks = 0;
+  uint64_t id = 0;  // never reused in a run, unlike the object's address
 };
 
 namespace {
 
 std::atomic<int> initCount{0};
+std::atomic<uint64_t> lastStreamId{0};
 
-struct BufferNote {
-  const AviStream* stream;
-  const void* buffer;
-  int32_t bytes;
-};
 std::mutex notesMutex;
 std::vector<BufferNote> notes;
 
@@ -77,25 +74,35 @@ bool ReadNextPacket(AviStream* s) {
   }
 }
 
-bool SeekTo(AviStream* s, int64_t frame) {
+// Goes to frame `frame`, or with `keyOnly` to the nearest key frame at or before it.
+bool SeekTo(AviStream* s, int64_t frame, bool keyOnly = false) {
   s->pending = false;
   s->nextFrame = -1;
   ++s->seeks;
-  return av_seek_frame(s->demuxer, s->index, frame + StartOf(s), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+  const int flags = AVSEEK_FLAG_BACKWARD | (keyOnly ? 0 : AVSEEK_FLAG_ANY);
+  return av_seek_frame(s->demuxer, s->index, frame + StartOf(s), flags) >= 0;
 }
+
+// Reads the stream's next packet as pending; false at the end or on an error.
+bool ReadPending(AviStream* s, int64_t frameWithoutTime) {
+  if (!ReadNextPacket(s)) {
+    s->pending = false;
+    return false;
+  }
+  s->pending = true;
+  s->pendingFrame = FrameOf(s, s->packet);
+  if (s->pendingFrame == AV_NOPTS_VALUE) s->pendingFrame = frameWithoutTime;
+  return true;
+}
+
+bool IsKey(const AVPacket* p) { return (p->flags & AV_PKT_FLAG_KEY) != 0; }
 
 // Leaves frame `frame` in s->packet (pending) when the file stores it; *stored is false for a frame
 // without data of its own (a dropped frame). False at the end of the stream.
 bool FetchFrame(AviStream* s, int64_t frame, bool* stored) {
   if (s->nextFrame != frame && !SeekTo(s, frame)) return false;
   while (!s->pending || s->pendingFrame < frame) {
-    if (!ReadNextPacket(s)) {
-      s->pending = false;
-      return false;
-    }
-    s->pending = true;
-    s->pendingFrame = FrameOf(s, s->packet);
-    if (s->pendingFrame == AV_NOPTS_VALUE) s->pendingFrame = frame;
+    if (!ReadPending(s, frame)) return false;
   }
   s->nextFrame = frame + 1;
   *stored = s->pendingFrame == frame;
@@ -104,23 +111,44 @@ bool FetchFrame(AviStream* s, int64_t frame, bool* stored) {
 
 }  // namespace
 
-void NoteBytesRead(const AviStream* stream, const void* buffer, int32_t bytes) {
+void NoteBytesRead(AviStream* stream, const void* buffer, int32_t bytes, int64_t frame, bool key) {
+  const BufferNote fresh{stream, buffer, bytes, stream ? stream->id : 0, frame, key};
   std::lock_guard<std::mutex> hold(notesMutex);
   for (BufferNote& note : notes) {
     if (note.buffer == buffer) {
-      note = BufferNote{stream, buffer, bytes};
+      note = fresh;
       return;
     }
   }
-  notes.push_back(BufferNote{stream, buffer, bytes});
+  notes.push_back(fresh);
 }
 
-int32_t BytesReadInto(const void* buffer) {
+BufferNote NoteOf(const void* buffer) {
   std::lock_guard<std::mutex> hold(notesMutex);
   for (const BufferNote& note : notes) {
-    if (note.buffer == buffer) return note.bytes;
+    if (note.buffer == buffer) return note;
   }
-  return -1;
+  return BufferNote{};
+}
+
+int32_t BytesReadInto(const void* buffer) { return NoteOf(buffer).bytes; }
+
+bool ReadLeadIn(AviStream* s, int64_t frame, const LeadInFrame& take) {
+  if (!s || frame < 0 || frame >= s->length || !SeekTo(s, frame, true)) return false;
+  bool first = true;
+  for (;;) {
+    if (!ReadPending(s, frame)) return false;
+    if (s->pendingFrame >= frame) break;
+    // Whatever the seek gave, the pictures must start from a key frame.
+    if (first && !IsKey(s->packet)) return false;
+    first = false;
+    take(s->packet->data, s->packet->size, IsKey(s->packet));
+    s->pending = false;
+  }
+  // The frame itself was read by the caller already: read on after it, as FetchFrame leaves it.
+  if (s->pendingFrame == frame) s->pending = false;
+  s->nextFrame = frame + 1;
+  return true;
 }
 
 void ForgetBuffersOf(const AviStream* stream) {
@@ -158,6 +186,7 @@ HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC 
   }
   s->length = static_cast<int32_t>(std::min<uint32_t>(s->header.info.dwLength, INT32_MAX));
   s->nextFrame = 0;
+  s->id = ++lastStreamId;
   *stream = s;
   return AVIERR_OK;
 }
@@ -194,13 +223,15 @@ HRESULT AVIStreamRead(PAVISTREAM stream, int32_t start, int32_t, void* buffer, i
   bool stored = false;
   if (!FetchFrame(stream, start, &stored)) return AVIERR_NODATA;
   int32_t count = 0;
+  bool key = false;  // a frame without data shows the picture before it
   if (stored) {
     if (stream->packet->size > bufferSize) return AVIERR_BUFFERTOOSMALL;
     count = stream->packet->size;
+    key = IsKey(stream->packet);
     std::memcpy(buffer, stream->packet->data, static_cast<size_t>(count));
     stream->pending = false;
   }
-  NoteBytesRead(stream, buffer, count);
+  NoteBytesRead(stream, buffer, count, start, key);
   if (bytes) *bytes = count;
   if (samples) *samples = 1;
   return AVIERR_OK;

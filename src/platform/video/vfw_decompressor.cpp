@@ -27,6 +27,11 @@ struct VideoDecompressor {
   std::vector<uint8_t> extradata;  // what follows the header within biSize, as the decoder wants it
   std::vector<uint8_t> palette;    // AVPALETTE_SIZE bytes for 8 bits and fewer, else empty
   bool paletteSent = false;
+  // The frame whose picture the decoder holds, so a frame that follows it needs no lead-in.
+  uint64_t lastStreamId = 0;
+  int64_t lastFrame = -1;
+  bool havePicture = false;  // `frame` holds a decoded picture
+  int32_t decodes = 0;
 };
 
 namespace {
@@ -103,6 +108,8 @@ bool OpenDecoder(VideoDecompressor* d, const BITMAPINFOHEADER* input) {
     d->context->extradata_size = static_cast<int>(extra.size());
   }
   d->paletteSent = false;
+  d->lastStreamId = 0;
+  d->havePicture = false;
   return avcodec_open2(d->context, d->codec, nullptr) >= 0;
 }
 
@@ -113,6 +120,34 @@ bool AttachPalette(VideoDecompressor* d) {
   std::memcpy(side, d->palette.data(), AVPALETTE_SIZE);
   d->paletteSent = true;
   return true;
+}
+
+// Decodes one stored frame into d->frame; false when the decoder refuses it.
+bool DecodePacket(VideoDecompressor* d, const uint8_t* data, int32_t bytes, bool key) {
+  if (av_new_packet(d->packet, bytes) < 0) return false;
+  std::memcpy(d->packet->data, data, static_cast<size_t>(bytes));
+  d->packet->flags = key ? AV_PKT_FLAG_KEY : 0;
+  bool decoded = false;
+  if (AttachPalette(d) && avcodec_send_packet(d->context, d->packet) >= 0) {
+    av_frame_unref(d->frame);
+    decoded = avcodec_receive_frame(d->context, d->frame) >= 0 && d->frame->width == d->width &&
+              d->frame->height == d->height;
+  }
+  av_packet_unref(d->packet);
+  ++d->decodes;
+  d->havePicture = decoded;
+  return decoded;
+}
+
+// An inter frame holds only what changed since the frame before: unless the decoder holds that
+// frame's picture, the frames from the nearest key frame up to this one are decoded first, unseen.
+void LeadUpTo(VideoDecompressor* d, const BufferNote& note) {
+  const bool follows = note.streamId == d->lastStreamId && note.frame == d->lastFrame + 1;
+  if (!follows && !note.key && note.stream)
+    ReadLeadIn(note.stream, note.frame,
+               [d](const uint8_t* data, int32_t bytes, bool key) { DecodePacket(d, data, bytes, key); });
+  d->lastStreamId = note.streamId;
+  d->lastFrame = note.frame;
 }
 
 // Writes the decoded frame into the DIB: the picture's top row goes last in memory.
@@ -175,6 +210,7 @@ LRESULT ICSendMessage(HIC d, uint32_t message, uintptr_t param1, uintptr_t) {
   }
   if (message == ICM_DECOMPRESS_END) {
     if (d->context) avcodec_flush_buffers(d->context);
+    d->lastStreamId = 0;
     return ICERR_OK;
   }
   return ICERR_UNSUPPORTED;
@@ -185,21 +221,19 @@ LRESULT ICDecompress(HIC d, uint32_t, const BITMAPINFOHEADER*, const void* input
   if (!d || !d->context || !inputData || !output || !outputData) return ICERR_BADFORMAT;
   const int stride = (d->width * d->outputBytes + 3) & ~3;
   if (output->biSizeImage < static_cast<uint64_t>(stride) * d->height) return ICERR_BADFORMAT;
-  const int32_t bytes = BytesReadInto(inputData);
-  if (bytes <= 0) return ICERR_OK;  // a frame without data repeats the last picture
-  if (av_new_packet(d->packet, bytes) < 0) return ICERR_ERROR;
-  std::memcpy(d->packet->data, inputData, static_cast<size_t>(bytes));
-  d->packet->flags = AV_PKT_FLAG_KEY;
-  LRESULT result = ICERR_ERROR;
-  if (AttachPalette(d) && avcodec_send_packet(d->context, d->packet) >= 0) {
-    av_frame_unref(d->frame);
-    if (avcodec_receive_frame(d->context, d->frame) >= 0 && d->frame->width == d->width &&
-        d->frame->height == d->height && ConvertFrame(d, static_cast<uint8_t*>(outputData)))
-      result = ICERR_OK;
+  const BufferNote note = NoteOf(inputData);
+  if (note.frame < 0) return ICERR_OK;  // nothing read: the output keeps its picture
+  LeadUpTo(d, note);
+  auto* dib = static_cast<uint8_t*>(outputData);
+  if (note.bytes == 0) {
+    // A frame without data shows the picture before it, which a lead-in may just have decoded.
+    return !d->havePicture || ConvertFrame(d, dib) ? ICERR_OK : ICERR_ERROR;
   }
-  av_packet_unref(d->packet);
-  return result;
+  const auto* data = static_cast<const uint8_t*>(inputData);
+  return DecodePacket(d, data, note.bytes, note.key) && ConvertFrame(d, dib) ? ICERR_OK : ICERR_ERROR;
 }
+
+int32_t ICDecodeCount(HIC d) { return d ? d->decodes : 0; }
 
 LRESULT ICClose(HIC d) {
   if (!d) return ICERR_BADFORMAT;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "writers/file_bytes.h"
+#include "writers/pcx_writer.h"
+
 namespace datagen {
 
 namespace {
@@ -207,6 +210,18 @@ float Fractal(float x, float y, int octaves, int seed) {
     amplitude *= 0.5f;
   }
   return sum / total;
+}
+
+int WritePcx(const std::string& path, const Image& image) {
+  pcxwriter::Image planes{image.Width(), image.Height(), 3, {}};
+  planes.samples.reserve(static_cast<size_t>(image.Width()) * image.Height() * 3);
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
+      const Rgb c = image.At(x, y);
+      planes.samples.insert(planes.samples.end(), {c.r, c.g, c.b});
+    }
+  }
+  return WriteFileBytes(path, pcxwriter::Encode(planes)) ? 1 : 0;
 }
 
 }  // namespace datagen

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace datagen {
@@ -82,5 +83,9 @@ void BlendMaskGradient(Image& img, const Mask& m, int x, int y, Rgb top, Rgb bot
 float Hash(int x, int y, int seed);
 float ValueNoise(float x, float y, int seed);
 float Fractal(float x, float y, int octaves, int seed);
+
+// Writes the image as a 24-bit PCX file (three planes, through the PCX writer); 1 on success, 0 on
+// failure.
+int WritePcx(const std::string& path, const Image& image);
 
 }  // namespace datagen

@@ -5,23 +5,31 @@
 
 #include "images/art.h"
 #include "images/generate.h"
+#include "images/screen_words.h"
 #include "images/themes.h"
 
 namespace datagen {
 
 namespace {
 
-constexpr int kPanelW = 225, kPanelH = 332;
+// Each frame of the alert is copied to the screen's corner; the panel stands inside it with a margin.
+constexpr int kFrameW = 225, kFrameH = 332;
+constexpr int kPanelMargin = 12;
+constexpr int kPanelW = kFrameW - 2 * kPanelMargin, kPanelH = kFrameH - 2 * kPanelMargin;
 constexpr Rect kScope{300, 60, 300, 300};
 
-void ConsoleGrid(Image& img) {
-  for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) {
-      Rgb c = Mix({26, 6, 8}, {6, 2, 4}, float(y) / kScreenH);
-      if (x % 20 == 0 || y % 20 == 0) c = Mix(c, {120, 30, 30}, 0.35f);
-      if (y % 2) c = Scale(c, 0.85f);
-      img.Set(x, y, Opaque(c));
-    }
+// The console's ground at a screen pixel: a dim grid over scan lines. The alert panel's margin
+// repeats it, so the panel copied over the screen sits on the same ground.
+Rgb ConsoleGround(int x, int y) {
+  Rgb c = Mix({26, 6, 8}, {6, 2, 4}, float(y) / kScreenH);
+  if (x % 20 == 0 || y % 20 == 0) c = Mix(c, {120, 30, 30}, 0.35f);
+  if (y % 2) c = Scale(c, 0.85f);
+  return Opaque(c);
+}
+
+void ConsoleGrid(Image& img, int x0, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) img.Set(x0 + x, y, ConsoleGround(x, y));
 }
 
 // A round radar scope with its sweep and the blips of what is coming.
@@ -44,11 +52,11 @@ void Scope(Image& img) {
       }
       img.Set(x, y, Opaque(c));
     }
-  const float blips[][2] = {{-60, -80}, {40, -50}, {90, 30}, {-30, 70}, {10, -110}};
-  for (const auto& b : blips) {
+  for (const words::Track& track : words::kTracks) {
     const Mask dot = DiscMask(16, 16, 8, 8, 4.0f);
-    BlendMask(img, Blur(Dilate(dot, 2), 2), int(cx + b[0]) - 8, int(cy + b[1]) - 8, {255, 60, 40}, 0.7f);
-    BlendMask(img, dot, int(cx + b[0]) - 8, int(cy + b[1]) - 8, {255, 200, 160});
+    const int bx = int(cx) + track.dx - 8, by = int(cy) + track.dy - 8;
+    BlendMask(img, Blur(Dilate(dot, 2), 2), bx, by, {255, 60, 40}, 0.7f);
+    BlendMask(img, dot, bx, by, {255, 200, 160});
   }
 }
 
@@ -80,29 +88,30 @@ void WarningTriangle(Image& img, float cx, float cy, float size, Rgb fill, Rgb i
 
 void AlertPanel(Image& img, int x0, bool lit) {
   const float power = lit ? 1.0f : 0.38f;
-  const Rect panel{x0, 0, kPanelW, kPanelH};
+  ConsoleGrid(img, x0, kFrameW, kFrameH);
+  const Rect panel{x0 + kPanelMargin, kPanelMargin, kPanelW, kPanelH};
   FillGradient(img, panel, Scale({150, 20, 20}, power), Scale({60, 6, 6}, power));
   const Rgb yellow = Scale({250, 200, 30}, lit ? 1.0f : 0.45f);
-  HazardStripes(img, {x0, 0, kPanelW, 22}, 12, yellow, {20, 16, 10});
-  HazardStripes(img, {x0, kPanelH - 22, kPanelW, 22}, 12, yellow, {20, 16, 10});
+  HazardStripes(img, {panel.x, panel.y, kPanelW, 22}, 12, yellow, {20, 16, 10});
+  HazardStripes(img, {panel.x, panel.Bottom() - 22, kPanelW, 22}, 12, yellow, {20, 16, 10});
   Bevel(img, panel, 3, {255, 160, 150}, {30, 4, 4});
   Outline(img, panel, {0, 0, 0});
-  const int cx = x0 + kPanelW / 2;
-  if (lit) BlendMask(img, Blur(DiscMask(kPanelW, 200, kPanelW / 2.0f, 100, 70), 12), x0, 30, {255, 120, 60}, 0.5f);
-  WarningTriangle(img, cx, 118, 62, Scale({255, 210, 40}, power), Scale({40, 10, 6}, lit ? 1.0f : 0.7f));
+  const int cx = panel.x + kPanelW / 2;
+  if (lit) BlendMask(img, Blur(DiscMask(kPanelW, 200, kPanelW / 2.0f, 100, 70), 12), panel.x, panel.y + 22, {255, 120, 60}, 0.5f);
+  WarningTriangle(img, cx, panel.y + 110, 62, Scale({255, 210, 40}, power), Scale({40, 10, 6}, lit ? 1.0f : 0.7f));
   TextStyle big = ConsoleText(30, Scale({255, 240, 200}, power));
   big.face = Face::SansBold;
   if (!lit) big.glow = 0;
-  DrawTextInRect(img, "WARNING", big, {x0, 200, kPanelW, 40});
+  DrawTextInRect(img, words::kAlertWarning, big, {panel.x, panel.y + 190, kPanelW, 40});
   TextStyle sub = ConsoleText(22, Scale({255, 220, 120}, power));
   if (!lit) sub.glow = 0;
-  DrawTextInRect(img, "INCOMING", sub, {x0, 246, kPanelW, 30});
+  DrawTextInRect(img, words::kAlertIncoming, sub, {panel.x, panel.y + 234, kPanelW, 30});
   // Two lamps in the corners, on in the lit frame.
   for (int side : {0, 1}) {
     const float lx = side ? kPanelW - 22.0f : 22.0f;
-    BlendMask(img, DiscMask(kPanelW, 60, lx, 40, 9), x0, 0, {20, 6, 6});
-    BlendMask(img, DiscMask(kPanelW, 60, lx, 40, 7), x0, 0, lit ? Rgb{255, 90, 60} : Rgb{70, 20, 16});
-    if (lit) BlendMask(img, Blur(DiscMask(kPanelW, 60, lx, 40, 10), 4), x0, 0, {255, 160, 120}, 0.5f);
+    BlendMask(img, DiscMask(kPanelW, 60, lx, 40, 9), panel.x, panel.y, {20, 6, 6});
+    BlendMask(img, DiscMask(kPanelW, 60, lx, 40, 7), panel.x, panel.y, lit ? Rgb{255, 90, 60} : Rgb{70, 20, 16});
+    if (lit) BlendMask(img, Blur(DiscMask(kPanelW, 60, lx, 40, 10), 4), panel.x, panel.y, {255, 160, 120}, 0.5f);
   }
 }
 
@@ -110,24 +119,31 @@ void AlertPanel(Image& img, int x0, bool lit) {
 
 Image MakeAlertScreen() {
   Image img(kScreenW, kScreenH);
-  ConsoleGrid(img);
+  ConsoleGrid(img, 0, kScreenW, kScreenH);
   Scope(img);
   const TextStyle green = ConsoleText(14, {90, 255, 120});
   const TextStyle red = ConsoleText(14, {255, 90, 70});
-  DrawText(img, "DEFENCE GRID ONLINE", green, 300, 24);
-  DrawText(img, "SECTOR SCAN ......... COMPLETE", green, 252, 380);
-  DrawText(img, "OBJECTS DETECTED .... 5", red, 252, 402);
-  DrawText(img, "IMPACT IN ........... SECONDS", red, 252, 424);
-  DrawText(img, "ALL HANDS TO THE WELL", ConsoleText(16, {255, 200, 80}), 252, 450);
-  TextStyle small = ConsoleText(11, {200, 70, 60});
-  for (int i = 0; i < 6; ++i) DrawText(img, "> TRACK " + std::to_string(100 + 17 * i) + "  VECTOR LOCKED", small, 18, 350 + 19 * i);
+  DrawText(img, words::kAlertHeader, green, 300, 24);
+  // The scan's result in green, the threat in red.
+  int y = 380;
+  for (const char* line : words::kAlertReport) {
+    DrawText(img, line, line == words::kAlertReport[0] ? green : red, 252, y);
+    y += 22;
+  }
+  DrawText(img, words::kAlertCall, ConsoleText(16, {255, 200, 80}), 252, 450);
+  const TextStyle small = ConsoleText(11, {200, 70, 60});
+  y = 356;
+  for (const words::Track& track : words::kTracks) {
+    DrawText(img, track.line, small, 18, y);
+    y += 20;
+  }
   return img;
 }
 
 Image MakeAlertFrames() {
-  Image img(2 * kPanelW, kPanelH);
+  Image img(2 * kFrameW, kFrameH);
   AlertPanel(img, 0, true);
-  AlertPanel(img, kPanelW, false);
+  AlertPanel(img, kFrameW, false);
   return img;
 }
 
@@ -139,7 +155,7 @@ Image MakeAlertOverlay() {
   Bevel(img, band, 2, {140, 160, 220}, {4, 4, 10});
   HazardStripes(img, {0, band.y + 4, kScreenW, 6}, 10, {250, 200, 30}, {20, 16, 10});
   HazardStripes(img, {0, band.Bottom() - 10, kScreenW, 6}, 10, {250, 200, 30}, {20, 16, 10});
-  DrawLogo(img, "GET READY!", Face::SansBold, 44, kScreenW / 2, band.y + 16, {90, 150, 255});
+  DrawLogo(img, words::kGetReady, Face::SansBold, 44, kScreenW / 2, band.y + 16, {90, 150, 255});
   for (int t = 0; t < 3; ++t) Outline(img, {4 + t, 4 + t, kScreenW - 8 - 2 * t, kScreenH - 8 - 2 * t}, t == 1 ? Rgb{250, 200, 30} : Rgb{20, 16, 10});
   img.Set(0, 0, kKey);
   return img;

@@ -4,6 +4,7 @@
 
 #include "images/art.h"
 #include "images/generate.h"
+#include "images/screen_words.h"
 #include "images/themes.h"
 
 namespace datagen {
@@ -128,7 +129,7 @@ Image MakeGameOver(int theme) {
   style.glowColour = t.accent;
   style.glowOpacity = 0.5f;
   style.shadow = 1;
-  DrawTextInRect(img, "GAME OVER", style, plate);
+  DrawTextInRect(img, words::kGameOver, style, plate);
   return img;
 }
 

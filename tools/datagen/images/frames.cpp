@@ -6,6 +6,7 @@
 
 #include "images/art.h"
 #include "images/generate.h"
+#include "images/screen_words.h"
 #include "images/themes.h"
 
 namespace datagen {
@@ -97,14 +98,14 @@ void CameraWindow(Image& img, const Theme& t) {
       img.Set(cam.Right() + 3 - i, cam.Bottom() - 1 - d, t.accent);
     }
   }
-  Label(img, t, "ACTION CAM", {cam.x, cam.y - 3, cam.w, cam.h});
+  Label(img, t, words::kCameraLabel, {cam.x, cam.y - 3, cam.w, cam.h});
 }
 
 void NextBox(Image& img, const Theme& t) {
   const Rect next = NextRect(t.layout);
   SunkenRim(img, next, 3, RimLight(t), RimDark(t));
   CutHole(img, next);
-  Label(img, t, "NEXT", {next.x, next.y - 2, next.w, next.h});
+  Label(img, t, words::kNextLabel, {next.x, next.y - 2, next.w, next.h});
 }
 
 void Well(Image& img, const Theme& t) {
@@ -127,25 +128,22 @@ void NamePlate(Image& img, const Theme& t, Rect r) {
   s.glow = 3;
   s.glowColour = t.accent;
   s.glowOpacity = 0.35f;
-  DrawTextInRect(img, "OMBRIX", s, {r.x, r.y, r.w, r.h - 14});
+  DrawTextInRect(img, words::kGameName, s, {r.x, r.y, r.w, r.h - 14});
   TextStyle small = LabelStyle(t);
   small.size = 10;
   const std::string title = t.title;
   DrawTextCentred(img, title.substr(0, title.find(':')), small, r.x + r.w / 2, r.Bottom() - 22);
 }
 
-// Slots of a vent and a row of lamps, to break the plainness of the spare plates.
+// The slots of a speaker grille: a plain ornament that breaks the plainness of the spare plate.
 void Grille(Image& img, const Theme& t, Rect r) {
-  for (int y = r.y + 16; y + 4 < r.Bottom() - 24; y += 9) {
-    FillRect(img, {r.x + 16, y, r.w - 32, 4}, RimDark(t));
-    FillRect(img, {r.x + 16, y + 4, r.w - 32, 1}, RimLight(t));
-  }
-  for (int i = 0; i < 5; ++i) {
-    const float cx = r.x + r.w / 2.0f + (i - 2) * 20.0f, cy = r.Bottom() - 14.0f;
-    const Rgb lamp = i == 1 ? t.accent : Scale(t.accent, 0.35f);
-    BlendMask(img, DiscMask(r.w, r.h, cx - r.x, cy - r.y, 4.0f), r.x, r.y, Scale(t.metal, 0.2f));
-    BlendMask(img, DiscMask(r.w, r.h, cx - r.x, cy - r.y, 3.0f), r.x, r.y, lamp);
-    img.Set(int(cx) - 1, int(cy) - 1, Mix(lamp, {255, 255, 255}, 0.6f));
+  constexpr int kInset = 16, kPitch = 9, kSlot = 4;
+  const int rows = (r.h - 2 * kInset + kPitch - kSlot) / kPitch;
+  const int top = r.y + (r.h - (rows * kPitch - (kPitch - kSlot))) / 2;  // centred in the plate
+  for (int i = 0; i < rows; ++i) {
+    const int y = top + i * kPitch;
+    FillRect(img, {r.x + kInset, y, r.w - 2 * kInset, kSlot}, RimDark(t));
+    FillRect(img, {r.x + kInset, y + kSlot, r.w - 2 * kInset, 1}, RimLight(t));
   }
 }
 
@@ -161,9 +159,9 @@ Image MakeFrame(int theme) {
   Well(img, t);
   CameraWindow(img, t);
   NextBox(img, t);
-  NumberField(img, t, ScoreRect(t.layout), "SCORE");
-  NumberField(img, t, LevelRect(t.layout), "LEVEL");
-  NumberField(img, t, RowsRect(t.layout), "ROWS");
+  NumberField(img, t, ScoreRect(t.layout), words::kScoreLabel);
+  NumberField(img, t, LevelRect(t.layout), words::kLevelLabel);
+  NumberField(img, t, RowsRect(t.layout), words::kRowsLabel);
   img.Set(0, 0, kKey);  // the see-through colour of the whole frame
   return img;
 }

@@ -4,16 +4,12 @@
 
 #include "images/art.h"
 #include "images/generate.h"
+#include "images/screen_words.h"
 #include "images/themes.h"
 
 namespace datagen {
 
 namespace {
-
-struct Line {
-  const char* key;   // left column, or a heading when `text` is null
-  const char* text;
-};
 
 Image Backdrop(int seed, Rgb tint) {
   Image img(kScreenW, kScreenH);
@@ -61,13 +57,14 @@ TextStyle Body(Face face, int size) {
 }
 
 // Draws headings and key / text rows down from `y` inside `r`; returns the next free row.
-int Lines(Image& img, Rect r, int y, const std::vector<Line>& lines, Rgb accent, int keyWidth) {
+template <size_t N>
+int Lines(Image& img, Rect r, int y, const words::Row (&lines)[N], Rgb accent, int keyWidth) {
   const TextStyle heading = Heading(accent);
   TextStyle key = Body(Face::SansBold, 13);
   key.top = Mix(accent, {255, 255, 255}, 0.65f);
   key.bottom = Mix(accent, {255, 255, 255}, 0.3f);
   const TextStyle text = Body(Face::Sans, 13);
-  for (const Line& line : lines) {
+  for (const words::Row& line : lines) {
     if (!line.text) {
       DrawText(img, line.key, heading, r.x + 16, y);
       y += 26;
@@ -91,38 +88,14 @@ void Footer(Image& img, const char* text) {
 Image MakeHelp() {
   const Rgb accent{110, 200, 255};
   Image img = Backdrop(51, {60, 40, 120});
-  DrawLogo(img, "HOW TO PLAY", Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
+  DrawLogo(img, words::kHelpTitle, Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
   const Rect keys{24, 70, 288, 212};
   const Rect menu{328, 70, 288, 212};
   const Rect rules{24, 296, 592, 150};
   for (const Rect& r : {keys, menu, rules}) Panel(img, r, {90, 110, 170});
-  Lines(img, keys, keys.y + 12,
-        {{"IN THE GAME", nullptr},
-         {"Left, Right", "move the piece"},
-         {"Up", "rotate it"},
-         {"Down", "soft drop"},
-         {"Space", "hard drop"},
-         {"Ctrl", "fire an armed bomb"},
-         {"Esc", "end the game"}},
-        accent, 96);
-  Lines(img, menu, menu.y + 12,
-        {{"IN THE MENU", nullptr},
-         {"Up, Down", "choose an entry"},
-         {"Enter, Space", "select it"},
-         {"Mouse", "point, then click"},
-         {"", ""},
-         {"Style", "CLASSIC: pieces drop"},
-         {"", "a row at a time;"},
-         {"", "SMOOTH: they glide"}},
-        accent, 104);
-  Lines(img, rules, rules.y + 12,
-                          {{"RULES", nullptr},
-                           {"Rows", "a full row is cleared: 200 points for one row, 400 for two,"},
-                           {"", "800 for three and 1600 for four at once, times the level"},
-                           {"Levels", "every ten rows the level rises and the pieces fall faster"},
-                           {"Bombs", "clear a row that holds a bomb block to arm a bomb; fire it"},
-                           {"", "with Ctrl and it blasts the 3 x 3 cells around where it lands"}},
-                          accent, 64);
+  Lines(img, keys, keys.y + 12, words::kHelpGame, accent, 96);
+  Lines(img, menu, menu.y + 12, words::kHelpMenu, accent, 104);
+  Lines(img, rules, rules.y + 12, words::kHelpRules, accent, 64);
   // The blocks as the game shows them, and a bomb block with its bomb, so players know them.
   for (int c = 0; c < kColours; ++c) DrawBlockTile(img, keys.x + 24 + 26 * c, keys.Bottom() - 40, PieceColour(c), c);
   const Image blocks = MakeBlocks();
@@ -132,41 +105,36 @@ Image MakeHelp() {
       img.Set(rules.Right() - 70 + x, rules.Bottom() - 46 + y, blocks.At(1 + x, 22 * 15 + 1 + y));
       if (!(bombs.At(1 + x, 1 + y) == kKey)) img.Set(rules.Right() - 40 + x, rules.Bottom() - 46 + y, bombs.At(1 + x, 1 + y));
     }
-  Footer(img, "Press Esc, Space or Enter, or click, to return to the menu");
+  Footer(img, words::kHelpFooter);
   return img;
 }
 
 Image MakeCredits() {
   const Rgb accent{255, 200, 110};
   Image img = Backdrop(61, {120, 60, 40});
-  DrawLogo(img, "OMBRIX", Face::SansBold, 72, kScreenW / 2, 20, {255, 150, 60});
+  DrawLogo(img, words::kGameName, Face::SansBold, 72, kScreenW / 2, 20, {255, 150, 60});
   const Rect panel{80, 140, 480, 292};
   Panel(img, panel, {170, 120, 80});
   TextStyle centred = Body(Face::Sans, 14);
   const int cx = kScreenW / 2;
-  DrawTextCentred(img, "A falling-block puzzle made by the Ombrix project.", centred, cx, panel.y + 16);
-  DrawTextCentred(img, "Every picture, sound, tune and video comes from our own tools.", centred, cx, panel.y + 38);
-  DrawTextCentred(img, "BUILT WITH", Heading(accent), cx, panel.y + 74);
-  const Line libraries[] = {
-      {"SDL2", "window, keyboard, mouse, display and audio"},
-      {"FFmpeg", "video decoding and encoding"},
-      {"libopenmpt", "tracker music playback"},
-      {"FreeType", "the lettering, drawn at build time"},
-      {"DejaVu fonts", "the typefaces of every word on screen"},
-      {"eSpeak NG", "the voice of the alert"},
-  };
+  int y = panel.y + 16;
+  for (const char* line : words::kCreditsIntro) {
+    DrawTextCentred(img, line, centred, cx, y);
+    y += 22;
+  }
+  DrawTextCentred(img, words::kBuiltWith, Heading(accent), cx, panel.y + 74);
   TextStyle name = Body(Face::SansBold, 14);
   name.top = Mix(accent, {255, 255, 255}, 0.6f);
   name.bottom = accent;
   const TextStyle what = Body(Face::Sans, 13);
-  int y = panel.y + 108;
-  for (const Line& l : libraries) {
+  y = panel.y + 108;
+  for (const words::Row& l : words::kLibraries) {
     DrawText(img, l.key, name, panel.x + 40, y);
     DrawText(img, l.text, what, panel.x + 170, y + 1);
     y += 24;
   }
-  DrawTextCentred(img, "Thank you for playing.", Body(Face::Sans, 14), cx, panel.Bottom() - 30);
-  Footer(img, "Press Esc, Space or Enter, or click, to return");
+  DrawTextCentred(img, words::kThanks, Body(Face::Sans, 14), cx, panel.Bottom() - 30);
+  Footer(img, words::kCreditsFooter);
   return img;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pcx_encoder.h"
+#include "common/image.h"
 #include "common/text.h"
 #include "images/generate.h"
 #include "images/themes.h"

@@ -5,6 +5,7 @@
 
 #include "images/art.h"
 #include "images/generate.h"
+#include "images/screen_words.h"
 #include "images/themes.h"
 
 namespace datagen {
@@ -16,8 +17,7 @@ constexpr int kColumn = 263;  // the highlighted look's column
 constexpr int kItemH = 35;
 constexpr int kRedrawnW = 136;
 constexpr int kValueW = 85, kValueY = 175;
-const char* const kItems[] = {"PLAY GAME", "GAME STYLE", "HELP", "CREDITS", "QUIT"};
-constexpr int kItemCount = 5;
+constexpr int kItemCount = sizeof(words::kMenuItems) / sizeof(words::kMenuItems[0]);
 
 // Where the menu items lie on the screen, with a margin for the panel behind them.
 constexpr Rect kMenuPanel{232, 208, 304, 248};
@@ -108,31 +108,31 @@ Image MakeTitle() {
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x) img.Set(x, y, Opaque(TitleSky(x, y)));
   FallingBlocks(img);
-  DrawLogo(img, "OMBRIX", Face::SansBold, 104, kScreenW / 2, 36, {90, 150, 255});
+  DrawLogo(img, words::kGameName, Face::SansBold, 104, kScreenW / 2, 36, {90, 150, 255});
   TextStyle sub;
   sub.size = 15;
   sub.top = {230, 236, 255};
   sub.bottom = {150, 170, 230};
   sub.shadow = 2;
-  DrawTextCentred(img, "T H E   F A L L I N G   B L O C K   P U Z Z L E", sub, kScreenW / 2, 168);
+  DrawTextCentred(img, words::kTagLine, sub, kScreenW / 2, 168);
   MenuPanel(img);
   TextStyle foot;
   foot.face = Face::Sans;
   foot.size = 11;
   foot.top = foot.bottom = {150, 160, 200};
   foot.shadow = 1;
-  DrawTextCentred(img, "Arrows or mouse to choose, Enter to select  -  beta", foot, kScreenW / 2, 462);
+  DrawTextCentred(img, words::kMenuHint, foot, kScreenW / 2, 462);
   return img;
 }
 
 Image MakeMenuStrip() {
   Image img(kStripW, kStripH, kKey);
   for (int i = 0; i < kItemCount; ++i) {
-    Button(img, 0, kItemH * i, kItems[i], false);
-    Button(img, kColumn, kItemH * i, kItems[i], true);
+    Button(img, 0, kItemH * i, words::kMenuItems[i], false);
+    Button(img, kColumn, kItemH * i, words::kMenuItems[i], true);
   }
-  StyleValue(img, 0, "SMOOTH");
-  StyleValue(img, kColumn, "CLASSIC");
+  StyleValue(img, 0, words::kStyleSmooth);
+  StyleValue(img, kColumn, words::kStyleClassic);
   img.Set(kColumn, 0, kKey);  // every copy from the strip takes its key here
   return img;
 }

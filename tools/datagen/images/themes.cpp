@@ -7,17 +7,20 @@ namespace datagen {
 
 namespace {
 
+// The game lays its game-over picture at the screen's centre, (250, 218) to (390, 261) on a 640 x 480
+// screen: every well spans that, so the picture lands on the well. On an 800 x 600 screen it moves to
+// (330, 278) while the panels stay, and no number, camera or next-piece box stands there either.
 const Theme kThemeTable[kThemes] = {
     {1, 0, "Cobalt station: steel plates over a deep-space nebula",
      {215, 20, 42, 70, 458, 96, 518, 184, 495, 272, 74, 264},
      {112, 128, 150}, {90, 210, 255}, {4, 6, 22}, {70, 110, 220},
      {6, 22, 34}, {2, 10, 18}, {110, 235, 255}},
     {2, 1, "Magma forge: black iron by a lava-lit cavern",
-     {44, 20, 476, 46, 290, 250, 350, 330, 328, 410, 508, 250},
+     {180, 20, 24, 52, 445, 226, 505, 306, 482, 386, 56, 234},
      {96, 84, 78}, {255, 150, 40}, {14, 4, 2}, {255, 90, 20},
      {30, 10, 4}, {14, 4, 2}, {255, 176, 60}},
     {3, 2, "Jade temple: carved stone and gold over a misty jungle",
-     {386, 20, 232, 60, 40, 60, 100, 140, 78, 220, 264, 232},
+     {240, 20, 486, 60, 41, 60, 101, 140, 78, 220, 518, 232},
      {92, 128, 108}, {240, 200, 90}, {4, 18, 12}, {150, 220, 140},
      {10, 30, 20}, {4, 16, 10}, {250, 220, 120}},
 };
@@ -45,8 +48,8 @@ Rect NextRect(const ThemeLayout& l) { return {l.nextX, l.nextY, kNextW, kNextH};
 std::vector<Rect> PanelRects(int theme) {
   switch (theme) {
     case 1: return {{20, 24, 172, 340}, {440, 50, 184, 272}, {440, 346, 184, 110}, {20, 386, 172, 70}};
-    case 2: return {{274, 216, 182, 244}, {460, 18, 160, 312}, {460, 350, 160, 110}, {274, 18, 182, 180}};
-    default: return {{20, 24, 190, 236}, {216, 24, 160, 286}, {20, 330, 356, 130}};
+    case 2: return {{12, 18, 152, 312}, {412, 164, 216, 296}, {12, 346, 152, 114}, {412, 18, 216, 130}};
+    default: return {{16, 24, 200, 236}, {472, 24, 156, 286}, {472, 326, 156, 134}, {16, 276, 200, 184}};
   }
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 #include <vector>
 
-#include "media/mod_file.h"
+#include "writers/mod_writer.h"
 
 namespace media {
+
+using namespace modwriter;  // the module format's songs, samples and notes
 
 // Sample numbers in the modules (1-based, as the patterns name them).
 enum Instrument { kKick = 1, kSnare, kHat, kBass, kPadMajor, kPadMinor, kLead, kInstrumentCount = kLead };

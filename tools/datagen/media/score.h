@@ -5,9 +5,11 @@
 #pragma once
 #include <string>
 
-#include "media/mod_file.h"
+#include "writers/mod_writer.h"
 
 namespace media {
+
+using namespace modwriter;  // the module format's songs, samples and notes
 
 enum Channel { kDrumChannel, kBassChannel, kPadChannel, kLeadChannel };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "media/wave_file.h"
+#include "writers/file_bytes.h"
 
 namespace media {
 namespace {
@@ -258,7 +259,7 @@ bool WriteSounds(const std::string& dir, std::string* error) {
     synth::Buffer samples = design.make(design.rate);
     FinishSample(samples, design.rate);
     const std::string path = dir + "/" + design.fileName;
-    if (!WriteBytes(path, EncodeWave(samples, design.rate))) {
+    if (!WriteFileBytes(path, EncodeWave(samples, design.rate))) {
       *error = "cannot write " + path;
       return false;
     }

@@ -7,7 +7,7 @@
 #include "media/instruments.h"
 #include "media/music.h"
 #include "media/score.h"
-#include "media/wave_file.h"
+#include "writers/file_bytes.h"
 
 namespace media {
 namespace {
@@ -191,7 +191,7 @@ bool WriteMusic(const std::string& dir, std::string* error) {
     std::vector<uint8_t> bytes;
     if (!tune.compose(&bytes, error)) return false;
     const std::string path = dir + "/" + tune.fileName;
-    if (!WriteBytes(path, bytes)) {
+    if (!WriteFileBytes(path, bytes)) {
       *error = "cannot write " + path;
       return false;
     }

@@ -4,6 +4,13 @@
 #include "writers/avi_writer.h"
 
 namespace media {
+namespace {
+
+// Every frame a key frame: a video shows whole from whichever frame it starts at, and at these sizes
+// that costs little.
+constexpr int kKeyFrameInterval = 1;
+
+}  // namespace
 
 bool WriteVideos(const std::string& dir, std::string* error) {
   struct Video {
@@ -20,8 +27,8 @@ bool WriteVideos(const std::string& dir, std::string* error) {
     if (!video.make(&frames, error)) return false;
     const std::string path = dir + "/" + video.fileName;
     std::string why;
-    if (!WriteAviFile(path, AviCodec::kCinepak, video.width, video.height, kVideoFramesPerSecond, frames,
-                      &why)) {
+    if (!WriteAviFile(path, AviCodec::kCinepak, video.width, video.height, kVideoFramesPerSecond, frames, &why,
+                      kKeyFrameInterval)) {
       *error = "cannot write " + path + ": " + why;
       return false;
     }

@@ -1,10 +1,11 @@
-// RIFF WAVE writing and reading, and the resampler.
+// Our samples as WAVE files, reading WAVE files, and the resampler.
 #include "media/wave_file.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "writers/wave_writer.h"
 
 namespace media {
 namespace {
@@ -12,20 +13,6 @@ namespace {
 constexpr int kBitsPerSample = 16;
 constexpr int kPcmFormat = 1;
 constexpr int kSincHalfWidth = 16;  // taps each side of the resampling kernel
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
-}
 
 uint32_t GetU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (GetU16(p + 2) << 16); }
@@ -40,27 +27,10 @@ struct Format {
 }  // namespace
 
 std::vector<uint8_t> EncodeWave(const synth::Buffer& samples, int rate) {
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  std::vector<uint8_t> out;
-  out.reserve(44 + dataBytes);
-  PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutU32(out, 16);
-  PutU16(out, kPcmFormat);
-  PutU16(out, 1);
-  PutU32(out, static_cast<uint32_t>(rate));
-  PutU32(out, static_cast<uint32_t>(rate) * 2);
-  PutU16(out, 2);
-  PutU16(out, kBitsPerSample);
-  PutTag(out, "data");
-  PutU32(out, dataBytes);
-  for (float v : samples) {
-    const long value = std::clamp(std::lround(v * 32767.0), -32767L, 32767L);
-    PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(value)));
-  }
-  return out;
+  std::vector<int32_t> values;
+  values.reserve(samples.size());
+  for (float v : samples) values.push_back(static_cast<int32_t>(std::clamp(std::lround(v * 32767.0), -32767L, 32767L)));
+  return wavewriter::Encode(values, 1, kBitsPerSample, static_cast<uint32_t>(rate));
 }
 
 bool DecodeWave(const std::vector<uint8_t>& bytes, synth::Buffer* samples, int* rate) {
@@ -122,13 +92,6 @@ synth::Buffer Resample(const synth::Buffer& samples, int fromRate, int toRate) {
     out[i] = static_cast<float>(sum);
   }
   return out;
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace media

@@ -1,8 +1,7 @@
-// RIFF WAVE files of 16-bit PCM: writing our samples, reading a speech synthesiser's output, and
-// changing a recording's rate.
+// RIFF WAVE files of 16-bit PCM: our samples as the WAVE writer's values, reading a speech
+// synthesiser's output, and changing a recording's rate.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "media/synth.h"
@@ -17,7 +16,5 @@ std::vector<uint8_t> EncodeWave(const synth::Buffer& samples, int rate);
 bool DecodeWave(const std::vector<uint8_t>& bytes, synth::Buffer* samples, int* rate);
 // Band-limited change of rate (windowed sinc); the same rate returns a copy.
 synth::Buffer Resample(const synth::Buffer& samples, int fromRate, int toRate);
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace media

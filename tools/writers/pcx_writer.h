@@ -1,4 +1,5 @@
-// A tiny PCX writer for test fixtures: headers, run-length encoded scan lines and whole images.
+// The PCX writer: headers, run-length encoded scan lines and whole images, for test fixtures, fuzz
+// seeds, the benchmarks and the data generator.
 #pragma once
 #include <cstdint>
 #include <string>

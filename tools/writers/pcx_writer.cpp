@@ -1,5 +1,5 @@
-// The PCX fixture writer.
-#include "support/pcx_writer.h"
+// The PCX writer.
+#include "writers/pcx_writer.h"
 
 namespace pcxwriter {
 

@@ -1,9 +1,9 @@
 // The ProTracker module writer.
-#include "media/mod_file.h"
+#include "writers/mod_writer.h"
 
 #include <algorithm>
 
-namespace media {
+namespace modwriter {
 namespace {
 
 constexpr int kPeriods[kModNotes] = {
@@ -122,4 +122,4 @@ bool EncodeMod(const ModSong& song, std::vector<uint8_t>* out, std::string* erro
   return true;
 }
 
-}  // namespace media
+}  // namespace modwriter

@@ -1,4 +1,5 @@
-// The game screen: playfield, pieces, next piece, numbers, action camera, alert frames and game over.
+// The game screen, as the graphics object's methods: playfield, pieces, next piece, numbers, action
+// camera, alert frames and game over, from the grid and the numbers the game hands over.
 #include <cstdio>
 #include <cstring>
 
@@ -10,14 +11,12 @@
 
 namespace {
 
+using surfaceops::CamRect;
 using surfaceops::Coord;
 using surfaceops::RectAt;
 
 constexpr int kBombBlockRow = 15;  // block surface rows 15..17: the bomb block of themes 1..3
 constexpr int kNoiseFrames = 4;
-constexpr int kOverlayPerRow = 5;
-constexpr int kCamFrameW = 127;    // noise and overlay frames are one pixel narrower than the camera
-constexpr int kCamFramePitch = 128;
 constexpr int kAlertW = 225, kAlertH = 332;
 constexpr int kGameOverW = 140, kGameOverH = 43;
 constexpr int kNextPiecePerRow = 4;
@@ -46,8 +45,6 @@ void DrawNumber(CDraw& draw, int value, Coord x, Coord y, int widthInDigits) {
 // Pieces and rotations outside the piece table draw and erase nothing.
 bool KnownPiece(int piece, int rotation) { return piece >= 0 && piece < kPieceCount && rotation >= 0 && rotation < 4; }
 
-RECT CamRect(const CDraw& draw) { return RectAt(draw.actionCamX, draw.actionCamY, kCamFrameW, kActionCamH); }
-
 // Black camera window with a randomly chosen noise frame laid over it, in the back buffer.
 void DrawNoise(CDraw& draw) {
   RECT cam = CamRect(draw);
@@ -69,13 +66,6 @@ void PresentArea(CDraw& draw, RECT area) {
 }
 
 }  // namespace
-
-void surfaceops::CopyCamOverlay(CDraw& draw, int frame) {
-  RECT cam = CamRect(draw);
-  RECT overlay = RectAt(kCamFramePitch * (frame % kOverlayPerRow), kActionCamH * (1 + frame / kOverlayPerRow),
-                        kCamFrameW, kActionCamH);
-  surfaceops::Copy(draw, kStatic, kBackBuffer, &overlay, &cam, 1, 0, 0);
-}
 
 void CDraw::DrawPlayfield() {
   for (int column = 0; column < kFieldColumns; ++column) {

@@ -1,11 +1,11 @@
-// ProTracker "M.K." modules: four channels, 31 samples of 8-bit signed data, patterns of 64 rows,
-// notes as Amiga periods.
+// The ProTracker module writer: "M.K." modules of four channels, 31 samples of 8-bit signed data,
+// patterns of 64 rows, notes as Amiga periods. The data generator's tunes and the tests' modules.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace media {
+namespace modwriter {
 
 constexpr int kModChannels = 4;
 constexpr int kModRows = 64;
@@ -48,4 +48,4 @@ struct ModSong {
 // The module's bytes; false with `error` set when the song does not fit the format.
 bool EncodeMod(const ModSong& song, std::vector<uint8_t>* out, std::string* error);
 
-}  // namespace media
+}  // namespace modwriter

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Plays the same seeded soak games in test mode on two checkouts and compares their logs byte for
+# byte: a change that should change no behaviour must leave the log as it was.
+#   scripts/same_log.sh BEFORE_TREE AFTER_TREE [GAMES]
+# Each tree is a checkout with its build in TREE/build (configured as the README says); the
+# program harness and the game data are built there first.
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 BEFORE_TREE AFTER_TREE [GAMES]" >&2; exit 2; }
+games=${3:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+[ -n "${KEEP_LOGS:-}" ] || trap 'rm -rf "$work"' EXIT
+wrapped=_ZN11programtest10RunProgramERKNS_3RunE
+
+play() {  # tree name
+  local tree=$1 build=$1/build name=$2
+  cmake --build "$build" -j "${JOBS:-4}" --target ombrix_program_support game_data jftool > /dev/null
+  local libs=("$build/tests/libombrix_program_support.a")
+  [ -f "$build/libombrix_writers.a" ] && libs+=("$build/libombrix_writers.a")
+  libs+=("$build/libombrix_core.a")
+  c++ -std=c++20 -O1 -I"$tree/src" -I"$tree/tests" -I"$tree/tools" -o "$work/$name" \
+      "$tree"/tests/soak/*.cpp "$here/log_capture.cpp" "${libs[@]}" -Wl,--wrap=$wrapped \
+      $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
+  (cd "$work" && OMBRIX_LOG_CAPTURE="$work/$name.log" "./$name" --games="$games" > "$work/$name.out")
+}
+
+play "$(cd "$1" && pwd)" before
+play "$(cd "$2" && pwd)" after
+if cmp -s "$work/before.log" "$work/after.log"; then
+  echo "same log: $(wc -l < "$work/after.log") lines, $(wc -c < "$work/after.log") bytes from $games games"
+else
+  echo "the logs differ:" >&2
+  diff "$work/before.log" "$work/after.log" | head -40 >&2
+  exit 1
+fi

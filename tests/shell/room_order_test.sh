@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The rooms of src/ include downward only, in the order below, and never the tools' writers.
+#   room_order_test.sh [BUILD_DIR]   checks this tree, then that the check fails on a planted
+#                                    upward include
+#   room_order_test.sh --check ROOT  checks ROOT/src only: each include that runs upward is
+#                                    named with its file, line and include
+set -euo pipefail
+rooms=(platform common resources graphics video sound game app)
+
+check() {  # root: prints each fault; fails when there is one
+  local root=$1
+  awk -v order="${rooms[*]}" -v prefix="$root/src/" '
+    BEGIN { n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+    FNR == 1 {
+      file = substr(FILENAME, length(prefix) + 1)
+      room = substr(file, 1, index(file, "/") - 1)
+      if (!(room in rank)) { print "src/" file ": src/" room " is no room of the order"; faults++ }
+    }
+    /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+      included = $0
+      sub(/^[^<"]*[<"]/, "", included)
+      sub(/[>"].*$/, "", included)
+      slash = index(included, "/")
+      if (slash == 0) next
+      target = substr(included, 1, slash - 1)
+      # <...> names system and library headers too: only rooms and the writers count there.
+      if ($0 ~ /include[ \t]*</ && !(target in rank) && target != "writers") next
+      if (target == "writers") {
+        print "src/" file ":" FNR ": #include \"" included "\": the writers are tools, not part of the game"
+        faults++
+      } else if (!(target in rank)) {
+        print "src/" file ":" FNR ": #include \"" included "\": " target " is no room of the game"
+        faults++
+      } else if ((room in rank) && rank[target] > rank[room]) {
+        print "src/" file ":" FNR ": #include \"" included "\" runs upward, from " room " to " target
+        faults++
+      }
+    }
+    END { exit faults > 0 }
+  ' $(find "$root/src" -name '*.cpp' -o -name '*.h' | sort)
+}
+
+if [ "${1:-}" = "--check" ]; then
+  check "$2"
+  exit
+fi
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+failed=0
+if ! faults=$(check "$here"); then
+  echo "includes that break the room order (${rooms[*]}):"
+  echo "$faults"
+  failed=$((failed + 1))
+fi
+
+# The check itself: a small copy with one upward include and one include of the writers must fail
+# and name both.
+plant=$(mktemp -d)
+trap 'rm -rf "$plant"' EXIT
+mkdir -p "$plant/src/graphics" "$plant/src/game" "$plant/src/common"
+printf '#pragma once\n#include "common/log.h"\n' > "$plant/src/game/game_logic.h"
+printf '#include "common/log.h"\n\n#include "game/game_logic.h"\n' > "$plant/src/graphics/draw.cpp"
+printf '#include "writers/image_dump.h"\n' > "$plant/src/common/log.cpp"
+if planted=$(check "$plant"); then
+  echo "the check passed a tree with an upward include"
+  failed=$((failed + 1))
+else
+  missed=0
+  for expected in 'src/graphics/draw.cpp:3: #include "game/game_logic.h" runs upward, from graphics to game' \
+                  'src/common/log.cpp:1: #include "writers/image_dump.h": the writers are tools'; do
+    if ! grep -qF "$expected" <<< "$planted"; then
+      echo "the check did not report: $expected"
+      missed=1
+    fi
+  done
+  if [ "$missed" -ne 0 ]; then
+    echo "it reported: $planted"
+    failed=$((failed + 1))
+  fi
+fi
+
+echo "$((2 - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
