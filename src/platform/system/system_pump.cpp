@@ -47,6 +47,8 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_DOWN, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
 };
 
+bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
+
 int VirtualKeyOf(SDL_Scancode scancode) {
   for (const KeyMapping& mapping : kKeyMap) {
     if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
@@ -143,10 +145,6 @@ void AddEventListener(EventListener listener) { data.listeners.push_back(listene
 void SetPresentHook(Hook hook) { data.present = hook; }
 void SetFullscreenToggleHook(Hook hook) { data.fullscreenToggle = hook; }
 void AddTestTickListener(TestTickListener listener) { data.testListeners.push_back(listener); }
-
-namespace {
-bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
-}  // namespace
 
 bool KeyHeld(int virtualKey) {
   if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
