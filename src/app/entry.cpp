@@ -13,6 +13,7 @@
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_clock.h"
+#include "platform/system/system_pause.h"
 #include "platform/system/system_window.h"
 #include "resources/archive.h"
 #include "resources/settings.h"
@@ -85,6 +86,7 @@ void SetUpMouse(HINSTANCE instance) {
 }
 
 void PlayIntro() {
+  SetFocusPause(FocusPause::Everything);
   if (DrawObject->CreateAviSurface("data\\data016.avi", 0)) {
     for (;;) {
       if (!DrawObject->StepVideoOnScreen()) break;
@@ -93,6 +95,7 @@ void PlayIntro() {
     }
   }
   DrawObject->ReleaseAviSurface();
+  SetFocusPause(FocusPause::SoundOnly);
 }
 
 void ShowCreditsAtQuit() {

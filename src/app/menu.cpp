@@ -11,6 +11,7 @@
 #include "game/game_logic.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
+#include "platform/system/system_pause.h"
 #include "platform/system/system_window.h"
 #include "sound/sound_system.h"
 
@@ -78,7 +79,9 @@ void PlayOneGame() {
   GameLogic->NextPiece();
   FadeOutMusic();
   if (GlobalSettings.sfx) FreeMenuSamples();
+  SetFocusPause(FocusPause::Everything);
   GameLogic->RunGame();
+  SetFocusPause(FocusPause::SoundOnly);
   MouseLeftDown = false;
   MouseWheelMoved = false;
   if (GlobalSettings.sfx) LoadMenuSamples();

@@ -58,13 +58,6 @@ void DrawNoise(CDraw& draw) {
   surfaceops::Copy(draw, kStatic, kBackBuffer, &noise, &cam, 1, 0, 0);
 }
 
-// deliberate: a rectangle reaching the screen's bottom stops one row short of it.
-void PresentArea(CDraw& draw, RECT area) {
-  if (area.bottom >= GlobalSettings.yres) area.bottom = GlobalSettings.yres - 1;
-  if (area.top < 0) area.top = 0;
-  surfaceops::Copy(draw, kBackBuffer, kPrimary, &area, &area);
-}
-
 }  // namespace
 
 void CDraw::DrawPlayfield() {
@@ -117,13 +110,6 @@ void CDraw::ErasePiece(int piece, int rotation, int x, int y) {
       if (PieceBlock(piece, rotation, i, j)) EraseBlock(x + kCellSize * i, y + kCellSize * j);
     }
   }
-}
-
-void CDraw::PresentRect(int x, int y, int width, int height) { PresentArea(*this, RectAt(x, y, width, height)); }
-
-void CDraw::PresentFieldRect(int x, int y, int width, int height) {
-  RECT area = RectAt(Coord{playfieldX} + x, Coord{playfieldY} + y, width, height);
-  PresentArea(*this, area);
 }
 
 void CDraw::DrawNextPiece(int piece) {

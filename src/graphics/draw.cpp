@@ -5,6 +5,7 @@
 
 #include "common/globals.h"
 #include "common/log.h"
+#include "graphics/surface_ops.h"
 
 namespace {
 
@@ -219,3 +220,21 @@ int CDraw::LockBlocks() { return LockSurface(kBlock); }
 void CDraw::UnlockBlocks() { UnlockSurface(kBlock); }
 int CDraw::LockWeapons() { return LockSurface(kWeapon); }
 void CDraw::UnlockWeapons() { UnlockSurface(kWeapon); }
+
+namespace {
+
+// deliberate: a rectangle reaching the screen's bottom stops one row short of it.
+void PresentArea(CDraw& draw, RECT area) {
+  if (area.bottom >= GlobalSettings.yres) area.bottom = GlobalSettings.yres - 1;
+  if (area.top < 0) area.top = 0;
+  surfaceops::Copy(draw, kBackBuffer, kPrimary, &area, &area);
+}
+
+}  // namespace
+
+void CDraw::PresentRect(int x, int y, int width, int height) { PresentArea(*this, surfaceops::RectAt(x, y, width, height)); }
+
+void CDraw::PresentFieldRect(int x, int y, int width, int height) {
+  RECT area = surfaceops::RectAt(surfaceops::Coord{playfieldX} + x, surfaceops::Coord{playfieldY} + y, width, height);
+  PresentArea(*this, area);
+}

@@ -98,14 +98,16 @@ class CDraw : public LevelLayout {
   void DrawCursor(int x, int y);
   void EraseCursor(int x, int y);
 
-  // Game screen.
+  // The back buffer's rectangles put on the screen (defined here in graphics).
+  void PresentRect(int x, int y, int width, int height);
+  void PresentFieldRect(int x, int y, int width, int height);
+
+  // Game screen (defined in src/game).
   void DrawPlayfield();
   void DrawBlock(int x, int y, int colour, int value);
   void EraseBlock(int x, int y);
   void DrawPiece(int piece, int rotation, int colour, int x, int y);
   void ErasePiece(int piece, int rotation, int x, int y);
-  void PresentRect(int x, int y, int width, int height);
-  void PresentFieldRect(int x, int y, int width, int height);
   void DrawNextPiece(int piece);
   void DrawScore(int value);
   void DrawLevel(int value);
@@ -115,10 +117,11 @@ class CDraw : public LevelLayout {
   void DrawCamOverlayOnVideo(int frame);
   void DrawAlertFrame(int frame);
   void ShowGameOver();
-
-  // Level description files.
-  void LevelParser(const char* fileName);
+  // The level's screen put up from the pictures LevelParser named.
   int ShowLevel();
+
+  // Level description files: the layout and picture names read into this object.
+  void LevelParser(const char* fileName);
 
   // Video playback (defined in src/video).
   int CreateAviSurface(const char* fileName, int loop);

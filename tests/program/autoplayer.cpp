@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "game/game_logic.h"
+#include "platform/input/input_gamepad_test.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_test_mode.h"
 
@@ -37,15 +38,35 @@ struct State {
   int32_t lastSignature = 0;
 } data;
 
+// Holds or lets go of a key on the keyboard or on the controller that stands for it.
+void Press(int key, bool down) {
+  using gamepadtest::PadButton;
+  const int pad = data.options.gamepad;
+  if (pad == 0) {
+    if (down) testmode::PressKey(key);
+    if (!down) testmode::ReleaseKey(key);
+    return;
+  }
+  const auto button = [pad, down](PadButton b) { down ? gamepadtest::Press(pad, b) : gamepadtest::Release(pad, b); };
+  switch (key) {
+    case VK_LEFT: gamepadtest::Tilt(pad, gamepadtest::PadAxis::LeftX, down ? -gamepadtest::kAxisMax : 0); break;
+    case VK_RIGHT: button(PadButton::DpadRight); break;
+    case VK_UP: button(PadButton::B); break;
+    case VK_SPACE: button(PadButton::A); break;
+    case VK_CONTROL: button(PadButton::RightShoulder); break;
+    default: break;
+  }
+}
+
 void Hold(int key) {
   for (int k : kManagedKeys) {
     if (k != key && data.held[k]) {
-      testmode::ReleaseKey(k);
+      Press(k, false);
       data.held[k] = false;
     }
   }
   if (key != 0 && !data.held[key]) {
-    testmode::PressKey(key);
+    Press(key, true);
     data.held[key] = true;
   }
 }
@@ -194,7 +215,11 @@ void Poll() {
     if (data.options.watch) data.options.watch(game);
     if (data.options.done && data.options.done(game)) {
       Hold(0);
-      testmode::TapKey(VK_ESCAPE, testmode::Now(), data.options.escapeHoldMs);
+      if (data.options.gamepad != 0) {
+        gamepadtest::TapButton(data.options.gamepad, gamepadtest::PadButton::Back, testmode::Now(), data.options.escapeHoldMs);
+      } else {
+        testmode::TapKey(VK_ESCAPE, testmode::Now(), data.options.escapeHoldMs);
+      }
       data.seen.escaped = true;
       data.running = false;
       return;

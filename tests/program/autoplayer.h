@@ -21,6 +21,10 @@ struct Options {
   std::function<bool(const CGameLogic&)> topOut;
   // Called on every poll while a game runs (checkpoints, screen dumps).
   std::function<void(const CGameLogic&)> watch;
+  // Plays with the game controller of this id (it must be plugged in) instead of the keyboard:
+  // the stick for Left, the D-pad for Right, B to turn, A to drop, the right shoulder to fire and
+  // Back to end the game.
+  int gamepad = 0;
 };
 
 // What the player saw, for the test's checks.

@@ -13,6 +13,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_window.h"
 #include "platform/system/system_window_internal.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,6 +38,7 @@ struct Presenter {
   int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
   int presents = 0;
   bool listening = false;
+  bool dimmed = false;
 };
 Presenter data;
 
@@ -120,6 +123,10 @@ void ApplyCursor() {
 void Present() {
   if (data.window == nullptr) return;
   ApplyCursor();
+  if (pausing::Paused() != data.dimmed) {
+    data.dimmed = !data.dimmed;
+    data.dirty = true;
+  }
   if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
   const Clock::time_point now = Clock::now();
   if (now - data.lastPresent < data.refresh) return;
@@ -145,6 +152,9 @@ void Present() {
     SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
     SDL_RenderFillRects(data.renderer, visible, count);
   }
+  // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
+  const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
+  SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
   SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
   SDL_RenderPresent(data.renderer);
   ++data.presents;

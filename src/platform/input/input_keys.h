@@ -10,6 +10,8 @@ constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
+constexpr int VK_PAUSE = 0x13;   // the platform's own, with P: they pause and resume
+constexpr int VK_P = 0x50;
 
 constexpr uint16_t kKeyHeldBit = 0x8000;
 

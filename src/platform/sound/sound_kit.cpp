@@ -47,6 +47,7 @@ void TearDown() {
 // The test back end's reset also takes the kit down, whatever a test left behind.
 void ResetForTests() {
   TearDown();
+  HoldDevice(false);
   ResetTestBackEnd();
 }
 const bool resetRegistered = (testmode::AddResetHook(ResetForTests), true);
@@ -181,6 +182,11 @@ bool KitClose() {
 }
 
 int KitLastError() { return state.lastError; }
+
+void KitHoldOutput(bool hold) {
+  BeforeOperation();  // test mode: the mix catches up to this moment first
+  HoldDevice(hold);
+}
 
 const char* KitErrorMessage(int errorCode) {
   if (errorCode < 0 || errorCode >= kErrorCount) return "Unknown error";

@@ -37,4 +37,7 @@ bool KitCloseChannels();
 bool KitStopBackgroundPlay();
 bool KitClose();
 int KitLastError();
+// Not a game operation: the platform holds the output while the program is paused. The device
+// stays silent (and in test mode the mix does not advance with the virtual clock) until released.
+void KitHoldOutput(bool hold);
 const char* KitErrorMessage(int errorCode);

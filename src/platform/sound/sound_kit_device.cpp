@@ -13,8 +13,14 @@ struct Device {
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
   Mixer* (*mixerSource)() = nullptr;
+  bool paused = true;
 };
 Device device;
+bool held = false;  // see HoldDevice
+
+void ApplyPause() {
+  if (device.id != 0) SDL_PauseAudioDevice(device.id, device.paused || held ? 1 : 0);
+}
 
 // SDL's audio thread. The main thread changes the mixer only under the device lock.
 void Callback(void*, Uint8* stream, int bytes) {
@@ -58,8 +64,16 @@ void CloseDevice() {
 }
 
 void PauseDevice(bool paused) {
-  if (device.id != 0) SDL_PauseAudioDevice(device.id, paused ? 1 : 0);
+  device.paused = paused;
+  ApplyPause();
 }
+
+void HoldDevice(bool hold) {
+  held = hold;
+  ApplyPause();
+}
+
+bool DeviceHeld() { return held; }
 
 void LockDevice() {
   if (device.id != 0) SDL_LockAudioDevice(device.id);

@@ -65,6 +65,8 @@ std::shared_ptr<SampleData> LoadWave(const char* gameName, bool loop, int* error
 int OpenDevice(Mixer* (*mixerSource)());
 void CloseDevice();
 void PauseDevice(bool paused);
+void HoldDevice(bool held);  // paused whatever PauseDevice asks; survives closing and reopening
+bool DeviceHeld();
 void LockDevice();
 void UnlockDevice();
 void TapCallback(const int16_t* frames, size_t count);  // test hook, from the callback

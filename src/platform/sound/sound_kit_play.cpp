@@ -2,6 +2,7 @@
 #include "platform/sound/sound_kit.h"
 #include "platform/sound/sound_kit_internal.h"
 #include "platform/sound/sound_kit_module.h"
+#include "platform/system/system_pause_internal.h"
 
 using namespace kitinternal;
 using soundkittest::Op;
@@ -113,6 +114,7 @@ int KitSamplePlayStatus(KitPlayHandle playing) {
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
   if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing); })) return 0;
   NotePlayingPoll();
+  if (DeviceHeld()) pausing::Pump();  // a loop that waits on the status alone still sees the pause end
   return 1;
 }
 

@@ -85,6 +85,7 @@ void BeforeOperation() {
   data.lastNow = now;
   data.quiet = elapsed == data.pollAdvance;
   data.pollAdvance = 0;
+  if (DeviceHeld()) return;  // held: the time passes unheard, and the mix goes on from where it was
   data.carry += static_cast<uint64_t>(elapsed) * soundkittest::kRenderRate;
   const uint64_t frames = data.carry / 1000;
   data.carry %= 1000;

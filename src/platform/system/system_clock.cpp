@@ -3,13 +3,16 @@
 
 #include <chrono>
 
-#include "platform/system/system_pump.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 
 uint32_t GetTickCount() {
-  pump::Run();
-  if (testmode::Active()) return testmode::internal::TakeTick();
+  pausing::Pump();
+  return pausing::GameTime(testmode::Active() ? testmode::internal::TakeTick() : SteadyMilliseconds());
+}
+
+uint32_t SteadyMilliseconds() {
   const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
 }

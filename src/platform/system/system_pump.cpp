@@ -8,7 +8,9 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/input/input_gamepad.h"
 #include "platform/input/input_keys.h"
+#include "platform/system/system_pause_internal.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 #include "platform/system/system_window_internal.h"
@@ -45,6 +47,8 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_UP, {SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN}},
     {VK_RIGHT, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN}},
     {VK_DOWN, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
+    {VK_P, {SDL_SCANCODE_P, SDL_SCANCODE_UNKNOWN}},
+    {VK_PAUSE, {SDL_SCANCODE_PAUSE, SDL_SCANCODE_UNKNOWN}},
 };
 
 bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
@@ -64,11 +68,10 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 
 // A press the platform takes for itself: its key reads as up until it is released, so the game
 // never acts on it (the Enter of Alt+Enter does not choose a menu entry).
-void TakeForPlatform(const SDL_KeyboardEvent& key) {
-  if (const int vk = VirtualKeyOf(key.keysym.scancode)) {
-    data.stale[vk] = true;
-    data.tapped[vk] = false;
-  }
+void TakeKey(int virtualKey) {
+  if (!Known(virtualKey)) return;
+  data.stale[virtualKey] = true;
+  data.tapped[virtualKey] = false;
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -77,7 +80,7 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (IsFullscreenToggle(event.key)) {
         if (!event.key.repeat && data.fullscreenToggle) data.fullscreenToggle();
-        TakeForPlatform(event.key);
+        TakeKey(VirtualKeyOf(event.key.keysym.scancode));
       } else if (!event.key.repeat) {
         if (const int vk = VirtualKeyOf(event.key.keysym.scancode)) KeyPressed(vk);
       }
@@ -114,6 +117,8 @@ void RunReal() {
   if (now - data.lastWork < std::chrono::milliseconds(1)) return;
   data.lastWork = now;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  pausing::Listen();
+  gamepad::Start();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   ReadKeyboardState();
@@ -149,7 +154,9 @@ void AddTestTickListener(TestTickListener listener) { data.testListeners.push_ba
 bool KeyHeld(int virtualKey) {
   if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
   if (!Known(virtualKey)) return false;
-  return (data.held[virtualKey] && !data.stale[virtualKey]) || data.tapped[virtualKey];
+  const bool down = data.held[virtualKey] || gamepad::Holds(virtualKey);
+  if (!down) data.stale[virtualKey] = false;  // released, on the keyboard or a controller
+  return (down && !data.stale[virtualKey]) || data.tapped[virtualKey];
 }
 
 bool ReadKey(int virtualKey) {
@@ -165,6 +172,7 @@ void SetKeyHeld(int virtualKey, bool held) {
 }
 
 void KeyPressed(int virtualKey) {
+  if (pausing::TakesKeyPress(virtualKey)) return;  // the pause's own: no message, nothing to see later
   if (Known(virtualKey)) data.tapped[virtualKey] = true;
   window_internal::PostKeyDown(virtualKey);
 }
@@ -181,7 +189,7 @@ void ScriptKey(int virtualKey, bool down) {
 }
 
 void IgnoreHeldKeys() {
-  data.stale = data.held;
+  for (int key = 0; key < 256; ++key) data.stale[key] = data.held[key] || gamepad::Holds(key);
   data.tapped.fill(false);
 }
 

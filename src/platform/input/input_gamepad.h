@@ -1,0 +1,15 @@
+// Game controllers as keys: the D-pad, the left stick and the buttons hold the game's virtual keys.
+// Internal to src/platform: the pump asks it; the game only ever sees keys.
+#pragma once
+
+namespace gamepad {
+
+// Opens SDL's game controller subsystem once and listens to its events (the pump, once SDL's video
+// is up). Controllers already plugged in announce themselves as if plugged in now. Without the
+// subsystem the program plays on with the keyboard alone.
+void Start();
+
+// True while some plugged-in controller holds a button or direction that stands for the key.
+bool Holds(int virtualKey);
+
+}  // namespace gamepad

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The shipped program under a real X server (Xvfb): a game whose window loses the focus to another
+# window stands still with its picture dimmed, and goes on at full brightness when the focus is back.
+# Screenshots are kept in <build>/test-artefacts/.
+set -euo pipefail
+build=$(cd "${1:?usage: xserver_pause_test.sh BUILD_DIR}" && pwd)
+artefacts="$build/test-artefacts"
+mkdir -p "$artefacts"
+for tool in Xvfb xdotool xwd convert compare xlogo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+server_pid=""
+game_pid=""
+other_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r "$build/game/." "$work/"
+rm -f "$work/data/vexlin.log"
+
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+log="$work/data/vexlin.log"
+# Waits until the log has a line with $1 (fixed string), at most $2 seconds.
+wait_for() {
+  for _ in $(seq $(($2 * 5))); do
+    grep -qF -- "$1" "$log" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || { echo "the program ended early"; exit 1; }
+    sleep 0.2
+  done
+  echo "timed out waiting for: $1"
+  exit 1
+}
+key() {
+  xdotool keydown "$1"
+  sleep 0.12
+  xdotool keyup "$1"
+  sleep 0.4
+}
+# The middle of the screen (the well and the panels beside it, away from the other window).
+shot() { xwd -root -silent | convert xwd:- -crop 640x480+320+272 +repage "$work/$1.png"; }
+brightness() { convert "$work/$1.png" -colorspace Gray -format '%[fx:int(1000*mean)]' info:; }
+differing() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+# Takes screenshots until the brightness is $1 (a test operator: -lt, -gt) $2 thousandths, at most $3 seconds.
+wait_brightness() {
+  for _ in $(seq $(($3 * 5))); do
+    shot now
+    [ "$(brightness now)" "$1" "$2" ] && return 0
+    sleep 0.2
+  done
+  echo "the picture's brightness stayed at $(brightness now) (wanted $1 $2)"
+  exit 1
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+(cd "$work" && exec ./ombrix) &
+game_pid=$!
+
+wait_for "Finished decoding pcx file : menu02.pcx" 60
+window=$(timeout 20 xdotool search --sync --name "Ombrix" 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || { echo "no game window"; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.5
+key Return
+wait_for "****** Changing level to level 1" 30
+sleep 1.5
+shot playing
+bright=$(brightness playing)
+
+# Another window takes the focus.
+xlogo -geometry 100x100+0+0 >/dev/null 2>&1 &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --name "^xlogo$" 2>/dev/null | head -n1 || true)
+[ -n "$other" ] || { echo "the other window did not appear"; exit 1; }
+xdotool windowfocus --sync "$other"
+wait_brightness -lt $((bright * 6 / 10)) 10
+sleep 0.3
+shot paused
+sleep 1.5
+shot paused-later
+cp "$work/paused.png" "$artefacts/xserver-paused.png"
+[ "$(differing paused paused-later)" = "0" ] || { echo "the game moved while its window had lost the focus"; exit 1; }
+
+# The focus comes back: full brightness, and the game goes on.
+xdotool windowfocus --sync "$window"
+wait_brightness -gt $((bright * 9 / 10)) 10
+shot resumed
+sleep 1.5
+shot resumed-later
+cp "$work/resumed.png" "$artefacts/xserver-resumed.png"
+[ "$(differing resumed resumed-later)" != "0" ] || { echo "the game did not go on when the focus came back"; exit 1; }
+grep -qF "Game over..:" "$log" && { echo "the game ended"; exit 1; }
+echo "1 passed, 0 failed"
