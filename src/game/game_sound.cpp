@@ -14,7 +14,7 @@ constexpr int kMiddle = 0;
 
 bool CGameLogic::LoadSample(int32_t slot, const char* fileName) {
   if (!ValidSampleSlot(slot)) return false;
-  // A new load replaces the slot's sample: the old one is stopped and freed first, so nothing leaks.
+  // A new load replaces the slot's sample: the old one is freed first (its playings sound on), so nothing piles up.
   ReleaseSampleSlot(slot);
   SampleSlot& target = SampleSlots[slot];
   target.sample = KitLoadWaveSample(fileName, false);

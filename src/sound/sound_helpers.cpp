@@ -10,7 +10,6 @@ void ReleaseSampleSlot(int slot) {
   if (slot < 0 || slot >= kSampleSlots) return;
   SampleSlot& target = SampleSlots[slot];
   if (target.sample == 0) return;
-  KitStopSample(target.playing);
   KitFreeSample(target.sample);
   target.sample = 0;
 }

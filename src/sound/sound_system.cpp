@@ -31,6 +31,9 @@ void GoSilent() {
   GlobalSettings.music = 0;
 }
 
+// The device went away mid-run: the kit plays on silently and keeps time.
+void LogDeviceLost() { LogPrintf("Sound device lost - going on without sound"); }
+
 void SwitchToNoSound(const char* errorLine) {
   LogPrintf("%s", errorLine);
   GoSilent();
@@ -61,6 +64,7 @@ void Report(bool ok, const char* done, const char* failed) {
 
 void SoundStartUp() {
   LogPrintf("***** BRINGING UP SOUND SYSTEM *****");
+  KitSetDeviceLostHandler(LogDeviceLost);
   if (SoundOn() && !KitStartup()) SwitchToNoSound("Error initalizing midas sound system - switching to no-sound");
   if (SoundOn()) {
     LogPrintf("Going for direct-sound...");

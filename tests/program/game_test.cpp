@@ -2,9 +2,14 @@
 // by the test's player from the alert through a level change and a bomb cycle to the game-over picture.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,66 @@ std::string Missing(const std::vector<std::string>& log, const std::vector<std::
 long Count(const std::vector<std::string>& log, const std::string& line) {
   return std::count(log.begin(), log.end(), line);
 }
+
+// How the game plays each of its sounds: the file, the rate and the volume.
+struct SoundUse {
+  const char* file;
+  uint32_t rate;
+  int volume;
+};
+const SoundUse kSoundUses[] = {
+    {"data\\data001.pxd", 22050, 64}, {"data\\data002.pxd", 22050, 64}, {"data\\data003.pxd", 11000, 40},
+    {"data\\data004.pxd", 22050, 64}, {"data\\data005.pxd", 22025, 64}, {"data\\data006.pxd", 22025, 64},
+    {"data\\data007.pxd", 22025, 64}, {"data\\data008.pxd", 22025, 64}, {"data\\data009.pxd", 22025, 64},
+    {"data\\data010.pxd", 11025, 64}, {"data\\data011.pxd", 22025, 50}, {"data\\data012.pxd", 22025, 64},
+    {"data\\data013.pxd", 22025, 64},
+};
+const std::string kFiredSound = "data\\data006.pxd";
+const std::string kGameOverFile = "data\\data009.pxd";
+
+// Checks every play against the table; the files heard.
+std::set<std::string> CheckedPlays(const std::vector<soundkittest::PlayRecord>& plays) {
+  std::set<std::string> heard;
+  for (const soundkittest::PlayRecord& play : plays) {
+    const auto use = std::find_if(std::begin(kSoundUses), std::end(kSoundUses),
+                                  [&play](const SoundUse& entry) { return play.file == entry.file; });
+    if (use == std::end(kSoundUses)) {
+      ADD_FAILURE() << "a sound the game does not have: " << play.file;
+      continue;
+    }
+    EXPECT_EQ(play.rate, use->rate) << play.file;
+    EXPECT_EQ(play.volume, use->volume) << play.file;
+    heard.insert(play.file);
+  }
+  return heard;
+}
+
+// Every playing of `file` played to its end.
+std::string CutPlayings(const std::vector<soundkittest::PlayRecord>& plays, const std::string& file) {
+  int count = 0, cut = 0;
+  for (const soundkittest::PlayRecord& play : plays) {
+    if (play.file != file) continue;
+    ++count;
+    if (!play.ended || !play.whole) ++cut;
+  }
+  if (count == 0) return file + " never played";
+  return cut == 0 ? std::string() : std::to_string(cut) + " of " + std::to_string(count) + " cut short";
+}
+
+// Counts the mixed frames that reached full scale, and the peak.
+struct ClipWatch {
+  size_t clipped = 0;
+  int peak = 0;
+  void Start() {
+    soundkittest::WatchMix([this](const int16_t* frames, size_t count) {
+      for (size_t frame = 0; frame < count; ++frame) {
+        const int left = std::abs(frames[2 * frame]), right = std::abs(frames[2 * frame + 1]);
+        peak = std::max({peak, left, right});
+        if (std::max(left, right) >= 32767) ++clipped;
+      }
+    });
+  }
+};
 
 // ---- The tick loop and its ending, on a game object of its own (sound off) ----
 
@@ -162,24 +227,59 @@ struct AlertCase {
 
 class AlertTest : public ::testing::TestWithParam<AlertCase> {};
 
+int FilePeak(const std::string& name) {
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV((std::string(OMBRIX_GAME_DIR) + "/data/" + name).c_str(), &spec, &buffer, &length) == nullptr) return -1;
+  int peak = 0;
+  for (Uint32 i = 0; i + 1 < length; i += 2) {
+    int16_t value;
+    std::memcpy(&value, buffer + i, 2);
+    peak = std::max(peak, std::abs(static_cast<int>(value)));
+  }
+  SDL_FreeWAV(buffer);
+  return peak;
+}
+
+// What the alert sounds like, from the alarm's load to the first level: never clipped, and when
+// skipped by a held key no louder than the voice alone.
+void AlertSoundChecks(const AlertCase& c, const std::vector<int16_t>& heard) {
+  size_t clipped = 0;
+  int peak = 0;
+  for (size_t frame = 0; frame < heard.size() / 2; ++frame) {
+    const int value = std::max(std::abs(heard[2 * frame]), std::abs(heard[2 * frame + 1]));
+    peak = std::max(peak, value);
+    if (value >= 32767) ++clipped;
+  }
+  EXPECT_EQ(clipped, 0u) << "peak " << peak;
+  if (c.keyHeld) {
+    EXPECT_LE(peak, FilePeak("data004.pxd")) << "louder than the voice alone";
+  }
+}
+
 TEST_P(AlertTest, TheAlertBlinksTwelveTimesUnlessAKeyOrASampleCutsItShort) {
   const AlertCase& c = GetParam();
   uint32_t loadedAt = 0, levelAt = 0;
+  std::vector<int16_t> heard;
   programtest::Run run;
   run.settings = programtest::Settings({});
   run.plainFiles = !c.remove.empty();
   run.remove = c.remove;
+  run.beforeStart = [] { soundkittest::SetDeviceBuffer(1024); };
   run.steps = {
       {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
       {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
       {kAlarmLoaded, 1, 0,
        [&] {
          loadedAt = testmode::Now();
+         soundkittest::StartCapture();
          if (c.keyHeld) testmode::PressKey(VK_SPACE);
        }},
       {kFirstLevel, 1, 0,
        [&] {
          levelAt = testmode::Now();
+         heard = soundkittest::TakeCapture();
          testmode::ReleaseKey(VK_SPACE);
        }},
       {"", 1, 300, programtest::Tap(VK_ESCAPE)},
@@ -195,6 +295,7 @@ TEST_P(AlertTest, TheAlertBlinksTwelveTimesUnlessAKeyOrASampleCutsItShort) {
                                              "Started decoding pcx file : alert.pcx",
                                              "Started decoding pcx file : frame1.pcx"};
   for (const std::string& picture : pictures) EXPECT_EQ(Count(outcome.log, picture), c.shown ? 1 : 0) << picture;
+  AlertSoundChecks(c, heard);
   if (c.shown) {
     EXPECT_EQ(Missing(outcome.log, {kAlarmLoaded, "Loaded sound : data\\data004.pxd", pictures[0], pictures[1],
                                     pictures[2], kFirstLevel}),
@@ -304,15 +405,22 @@ TEST_P(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
     return (goals && quiet) || (seen.started != 0 && testmode::Now() - seen.started > kGiveUpMs);
   };
 
+  ClipWatch clips;
+  std::vector<soundkittest::PlayRecord> plays;
   programtest::Run run;
   run.settings = programtest::Settings({"style " + std::to_string(GetParam())});
-  run.beforeStart = [&player] { autoplayer::Start(player); };
+  run.beforeStart = [&player, &clips] {
+    autoplayer::Start(player);
+    soundkittest::SetDeviceBuffer(1024);
+    clips.Start();
+  };
+  run.afterRun = [&plays] { plays = soundkittest::Plays(); };
   run.steps = {
       {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
       {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
       {"Started decoding pcx file : alert.pcx", 1, 1200, programtest::Dump(style + "-game-alert")},
       {kGameOverSound, 1, 300, programtest::Dump(style + "-game-over")},
-      {kMenuUp, 2, 300, programtest::Tap(VK_UP)},
+      {kMenuUp, 2, 2500, programtest::Tap(VK_UP)},  // the game-over sound has ended
       {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
   };
   const programtest::Outcome outcome = programtest::RunProgram(run);
@@ -337,7 +445,92 @@ TEST_P(WholeGame, PlaysFromTheAlertThroughALevelChangeAndABombCycle) {
                                   "Loaded sound : data\\data006.pxd", "Loaded sound : data\\data007.pxd",
                                   "Entering bomb effect", kGameOverSound}),
             "");
+
+  EXPECT_EQ(Count(outcome.log, "Error stopping alarm sample"), 0);
+  EXPECT_EQ(Count(outcome.log, "Error stopping voice sample"), 0);
+  const std::set<std::string> heard = CheckedPlays(plays);
+  for (const SoundUse& use : kSoundUses) {
+    if (std::string(use.file) != "data\\data008.pxd") EXPECT_EQ(heard.count(use.file), 1u) << use.file << " never played";
+  }
+  EXPECT_EQ(CutPlayings(plays, kFiredSound), "") << "the bomb-fired sound";
+  EXPECT_EQ(CutPlayings(plays, kGameOverFile), "") << "the game-over sound";
+  EXPECT_EQ(clips.clipped, 0u) << "clipped frames; peak " << clips.peak;
 }
+
+// ---- The game-over sound, however the picture ends ----
+
+struct GameOverCase {
+  const char* name;
+  uint32_t escapeHoldMs;  // ends the game; a long hold also ends the picture and reaches the menu
+  bool skipPicture;       // Escape 450 ms into the game-over picture
+};
+
+class GameOverSoundTest : public ::testing::TestWithParam<GameOverCase> {};
+
+TEST_P(GameOverSoundTest, PlaysWholeWhileTheMenuComesBack) {
+  const GameOverCase& c = GetParam();
+  std::vector<soundkittest::PlayRecord> plays;
+  programtest::Run run;
+  run.settings = programtest::Settings({});
+  run.beforeStart = [] { soundkittest::SetDeviceBuffer(1024); };
+  run.afterRun = [&plays] { plays = soundkittest::Plays(); };
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {kFirstLevel, 1, 500, programtest::Tap(VK_ESCAPE, c.escapeHoldMs)},
+      {kGameOverSound, 1, 450, c.skipPicture ? programtest::Tap(VK_ESCAPE) : [] {}},
+      {kMenuUp, 2, 3000, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size());
+  CheckedPlays(plays);
+  EXPECT_EQ(CutPlayings(plays, kGameOverFile), "");
+  EXPECT_EQ(Count(outcome.log, "Error stopping alarm sample"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSounds, GameOverSoundTest,
+                         ::testing::Values(GameOverCase{"EscapeHeld", 5000, false},
+                                           GameOverCase{"PictureSkipped", 100, true}),
+                         [](const ::testing::TestParamInfo<GameOverCase>& info) { return std::string(info.param.name); });
+
+// ---- The sound device going away ----
+
+struct DeviceLossCase {
+  const char* name;
+  std::string removeAfter;  // the log line after which the device goes (100 ms later)
+  size_t beforeStep;        // where that wait goes among the run's steps
+};
+
+class DeviceLossTest : public ::testing::TestWithParam<DeviceLossCase> {};
+
+TEST_P(DeviceLossTest, TheProgramGoesOnSilentlyAndQuitsCleanly) {
+  const DeviceLossCase& c = GetParam();
+  programtest::Run run;
+  run.settings = programtest::Settings({});
+  run.steps = {
+      {"About to create avi surface", 1, 300, programtest::Tap(VK_ESCAPE)},
+      {kMenuUp, 1, 300, programtest::Tap(VK_RETURN)},
+      {kFirstLevel, 1, 1500, programtest::Tap(VK_ESCAPE, 600)},
+      {kMenuUp, 2, 3000, programtest::Tap(VK_UP)},
+      {"", 1, 400, programtest::Tap(VK_RETURN)},  // quit
+  };
+  run.steps.insert(run.steps.begin() + static_cast<std::ptrdiff_t>(c.beforeStep),
+                   {c.removeAfter, 1, 100, [] { soundkittest::RemoveDevice(); }});
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.result, 0);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size()) << "the run stopped early";
+  EXPECT_EQ(Count(outcome.log, "Sound device lost - going on without sound"), 1);
+  EXPECT_EQ(Missing(outcome.log, {kFirstLevel, kGameOverSound, kMenuUp, "Cleaning up Sound engine...",
+                                  "Midas system succesfully shut down..", programtest::kClosingBanner}),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSounds, DeviceLossTest,
+                         ::testing::Values(DeviceLossCase{"DuringTheAlert", "Playing sample nr 0", 2},
+                                           DeviceLossCase{"DuringAGame", kFirstLevel, 2},
+                                           DeviceLossCase{"InTheMenu", kMenuUp, 1}),
+                         [](const ::testing::TestParamInfo<DeviceLossCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Styles, WholeGame, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Style" + std::to_string(info.param); });

@@ -161,7 +161,8 @@ TEST_P(GeneratedSample, IsRecordedAtItsPlayRateShortLoudAndUnclipped) {
   int peak = 0;
   for (int16_t v : values) peak = std::max(peak, std::abs(static_cast<int>(v)));
   EXPECT_LT(peak, 32767) << "clips";
-  EXPECT_GT(peak, 16000) << "too quiet for its volume in the game";
+  // Mastered with headroom for the game's overlaps, yet well above the music's quiet passages.
+  EXPECT_GT(peak, 6500) << "too quiet to be heard in the game";
 }
 
 // A fade at each end: the first and last values are silent and the sound grows out of silence.

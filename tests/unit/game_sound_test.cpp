@@ -77,13 +77,33 @@ TEST_F(GameSoundTest, SecondPlayDoesNotStopTheFirst) {
   EXPECT_EQ(KitSamplePlayStatus(SampleSlots[3].playing), 1);
 }
 
-TEST_F(GameSoundTest, NewLoadStopsAndFreesTheSlotsPreviousSample) {
+// The one-shot sounds of slot 1 follow each other quickly (the bomb's, the game over's, the menu's).
+TEST_F(GameSoundTest, NewLoadFreesTheSlotsPreviousSampleButLetsItsSoundEnd) {
   game_.LoadSample(1, "data\\data011.pxd");
   game_.PlaySample(1, 22025, 64);
   const KitPlayHandle old = SampleSlots[1].playing;
+  soundkittest::Render(1000);
   ASSERT_TRUE(game_.LoadSample(1, "data\\data011.pxd"));
+  EXPECT_EQ(soundkittest::State().samples, 1u) << "the old sample is still loaded";
+  EXPECT_EQ(KitSamplePlayStatus(old), 1) << "the load cut the old sound";
+  const std::vector<int16_t> rest = soundkittest::Render(50000);
+  EXPECT_NEAR(static_cast<double>(AudibleFrames(rest)), 44100.0 - 1000.0, 2.0) << "the old sound did not play to its end";
+  EXPECT_EQ(Peak(rest), 16000);
   EXPECT_EQ(KitSamplePlayStatus(old), 0);
-  EXPECT_EQ(soundkittest::State().samples, 1u);
+  EXPECT_EQ(soundkittest::State().playingsHeld, 0u) << "the old sample's data outlived its playing";
+}
+
+TEST_F(GameSoundTest, ManyGamesOfReloadsPileUpNoSamples) {
+  for (int game = 0; game < 50; ++game) {
+    for (int slot = 0; slot < kSampleSlots; ++slot) {
+      ASSERT_TRUE(game_.LoadSample(slot, "data\\data011.pxd"));
+      game_.PlaySample(slot, 22025, 64);
+    }
+    soundkittest::Render(200);
+  }
+  EXPECT_EQ(soundkittest::State().samples, static_cast<size_t>(kSampleSlots));
+  soundkittest::Render(50000);
+  EXPECT_EQ(soundkittest::State().playingsHeld, 0u);
 }
 
 TEST_F(GameSoundTest, SlotFreedElsewhereLoadsAgainWithoutHarm) {

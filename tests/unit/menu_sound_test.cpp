@@ -79,7 +79,8 @@ TEST_F(MenuSoundTest, TwoQuickMovesPlayTheMoveSoundTwice) {
   EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Playing sample nr 1", "Playing sample nr 1"}));
 }
 
-TEST_F(MenuSoundTest, FreeingAfterPlayingStopsQuietlyAndStaleHandlesAreRefused) {
+// A stopped playing is still a playing, so stopping it again succeeds; a freed sample is refused.
+TEST_F(MenuSoundTest, FreeingAfterPlayingStopsQuietlyAndStaleSamplesAreRefused) {
   StartSound();
   PlayMenuSample(kMove, kMenuRate);
   PlayMenuSample(kSelect, kMenuRate);
@@ -87,8 +88,7 @@ TEST_F(MenuSoundTest, FreeingAfterPlayingStopsQuietlyAndStaleHandlesAreRefused) 
   FreeMenuSamples();
   EXPECT_EQ(LinesSince(mark), std::vector<std::string>{});
   FreeMenuSamples();
-  EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Error stopping move sample", "Error stopping select sample",
-                                                        "Error deallocations move sample",
+  EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Error deallocations move sample",
                                                         "Error deallocation selection sample"}));
 }
 

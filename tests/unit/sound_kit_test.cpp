@@ -124,8 +124,9 @@ TEST_F(RenderedKitTest, StatusIsOneOnlyUntilTheSoundHasBeenRenderedPastItsEnd) {
   EXPECT_EQ(KitSamplePlayStatus(playing), 1);
   soundkittest::Render(1);
   EXPECT_EQ(KitSamplePlayStatus(playing), 0);
-  EXPECT_FALSE(KitStopSample(playing));
-  EXPECT_EQ(LastError(), "Invalid handle");
+  const KitPlayHandle next = Play(LoadWave(ConstantWave(1000)));
+  EXPECT_TRUE(KitStopSample(playing)) << "an ended playing is still a playing: stopping it does nothing";
+  EXPECT_EQ(KitSamplePlayStatus(next), 1) << "the stop of the ended playing reached another";
 }
 
 TEST_F(RenderedKitTest, StopGlidesToSilenceAndEndsThePlaying) {
@@ -137,7 +138,36 @@ TEST_F(RenderedKitTest, StopGlidesToSilenceAndEndsThePlaying) {
   EXPECT_GT(mix[0], 0) << "a stop must not cut the sound at once";
   EXPECT_LT(mix[0], kTone);
   EXPECT_EQ(Peak(mix, 44100 * kMixerRampMs / 1000 + 1), 0);
-  EXPECT_FALSE(KitStopSample(playing)) << "a second stop";
+  EXPECT_TRUE(KitStopSample(playing)) << "a second stop";
+}
+
+// A playing not yet mixed has made no sound: stopping it leaves nothing to glide down.
+TEST_F(RenderedKitTest, StopBeforeTheFirstMixedFrameEndsSilently) {
+  const KitPlayHandle playing = Play(LoadWave(ConstantWave(44100)));
+  ASSERT_TRUE(KitStopSample(playing));
+  EXPECT_EQ(KitSamplePlayStatus(playing), 0);
+  EXPECT_EQ(Peak(soundkittest::Render(1000)), 0);
+}
+
+// The alert skipped by a key starts and stops the alarm again and again: the fades of one sample
+// never add up to more than one playing of it.
+TEST_F(RenderedKitTest, QuickStartsAndStopsOfOneSampleNeverSoundLouderThanOnePlaying) {
+  const KitSample sample = LoadWave(ConstantWave(44100));
+  std::vector<int16_t> mix;
+  auto render = [&mix](size_t frames) {
+    const std::vector<int16_t> part = soundkittest::Render(frames);
+    mix.insert(mix.end(), part.begin(), part.end());
+  };
+  for (int i = 0; i < 12; ++i) {
+    const KitPlayHandle playing = Play(sample, 44100, 40);
+    render(40);
+    ASSERT_TRUE(KitStopSample(playing));
+    render(20);
+  }
+  render(1000);
+  EXPECT_GT(Peak(mix), 0);
+  EXPECT_LE(Peak(mix), kTone * 40 / 64);
+  EXPECT_EQ(Peak(mix, Frames(mix) - 700), 0);
 }
 
 TEST_F(RenderedKitTest, HandlesAreNeverReusedAndStaleOnesHarmNothing) {
@@ -145,7 +175,7 @@ TEST_F(RenderedKitTest, HandlesAreNeverReusedAndStaleOnesHarmNothing) {
   const KitSample first = LoadWave(wave);
   const KitPlayHandle playing = Play(first);
   ASSERT_TRUE(KitFreeSample(first));
-  EXPECT_EQ(KitSamplePlayStatus(playing), 0) << "freeing a sample stops its playings";
+  EXPECT_EQ(KitSamplePlayStatus(playing), 1) << "freeing a sample cut its playing short";
   const KitSample second = LoadWave(wave);
   EXPECT_NE(second, first);
   EXPECT_FALSE(KitFreeSample(first));
@@ -157,7 +187,11 @@ TEST_F(RenderedKitTest, HandlesAreNeverReusedAndStaleOnesHarmNothing) {
   EXPECT_FALSE(KitStopSample(0));
   EXPECT_FALSE(KitStopSample(second)) << "a sample handle is not a play handle";
   EXPECT_FALSE(KitStopModule(again)) << "a sample's playing is not a module's";
+  EXPECT_FALSE(KitSetMusicVolume(again, 10)) << "a sample's playing is not a module's";
   EXPECT_EQ(KitSamplePlayStatus(123456), 0);
+  EXPECT_FALSE(KitStopSample(123456)) << "a handle never given";
+  EXPECT_FALSE(KitSetMusicVolume(0, 10));
+  EXPECT_FALSE(KitStopModule(0));
 }
 
 struct StealCase {
@@ -198,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(Priorities, StealTest,
                                            StealCase{"lowerFails", {150, 150, 150}, 100, false, -1},
                                            StealCase{"freeChannelFirst", {150, 150}, 100, true, -1}),
                          [](const ::testing::TestParamInfo<StealCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FewChannelsTest, StoppingASoundThatLostItsChannelSucceedsAndTouchesNothingElse) {
+  const KitSample sample = LoadWave(ConstantWave(10000));
+  const KitPlayHandle stolen = Play(sample);
+  Play(sample);
+  Play(sample);
+  soundkittest::Render(10);
+  const KitPlayHandle newcomer = Play(LoadWave(ConstantWave(10000), "data\\other.wav"));
+  ASSERT_NE(newcomer, 0u);
+  EXPECT_EQ(KitSamplePlayStatus(stolen), 0);
+  EXPECT_TRUE(KitStopSample(stolen));
+  EXPECT_EQ(KitSamplePlayStatus(newcomer), 1);
+}
 
 TEST_F(FewChannelsTest, StolenSoundFadesInsteadOfClicking) {
   const KitSample sample = LoadWave(ConstantWave(10000, 10000));
@@ -449,7 +496,7 @@ TEST_F(ModuleTest, ModuleWithoutLoopEndsAfterOneTimeRound) {
   const std::vector<int16_t> mix = soundkittest::Render(3 * kSongFrames);
   EXPECT_GT(Peak(mix, 0, kSongFrames / 2), 1000);
   EXPECT_EQ(Peak(mix, 2 * kSongFrames), 0);
-  EXPECT_FALSE(KitStopModule(music)) << "the playing has ended";
+  EXPECT_TRUE(KitStopModule(music)) << "the playing has ended: the stop does nothing";
 }
 
 TEST_F(ModuleTest, VolumeStopAndFreeSilenceTheMusic) {
@@ -463,7 +510,8 @@ TEST_F(ModuleTest, VolumeStopAndFreeSilenceTheMusic) {
   EXPECT_GT(Peak(soundkittest::Render(kSongFrames)), 1000);
   ASSERT_TRUE(KitStopModule(music));
   EXPECT_EQ(Peak(soundkittest::Render(kSongFrames), 1000), 0) << "after a stop";
-  EXPECT_FALSE(KitSetMusicVolume(music, 10));
+  EXPECT_TRUE(KitSetMusicVolume(music, 10)) << "a stopped playing takes a volume and stays silent";
+  EXPECT_EQ(Peak(soundkittest::Render(1000)), 0);
   const KitPlayHandle again = KitPlayModule(module, true);
   ASSERT_NE(again, 0u);
   EXPECT_NE(again, music);
@@ -511,6 +559,59 @@ TEST_F(ClockKitTest, PollsBetweenTickCountsLetNoExtraTimePass) {
     ASSERT_EQ(KitSamplePlayStatus(playing), 1);
   }
   EXPECT_EQ(testmode::Now() - start, 50u);
+}
+
+// The device mixes a buffer ahead; a sound started again as soon as its status reads ended must
+// follow on at once, not after the rest of the buffer its end fell in.
+TEST_F(ClockKitTest, ASoundStartedAgainOnItsEndFollowsOnAtTheDevicesBufferSize) {
+  soundkittest::SetDeviceBuffer(1024);
+  const KitSample sample = LoadWave(ConstantWave(7001));  // 14002 frames at the output: not whole buffers
+  soundkittest::StartCapture();
+  KitPlayHandle playing = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0);
+  for (int started = 1; started < 5;) {
+    GetTickCount();
+    if (KitSamplePlayStatus(playing) == 0) {
+      playing = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0);
+      ++started;
+    }
+  }
+  while (KitSamplePlayStatus(playing) == 1) GetTickCount();
+  testmode::AdvanceClock(100);
+  const std::vector<int16_t> heard = soundkittest::TakeCapture();
+  size_t first = 0;
+  while (first < Frames(heard) && heard[2 * first] == 0) ++first;
+  const size_t last = AudibleFrames(heard);
+  EXPECT_NEAR(static_cast<double>(last - first), 5.0 * 14002, 5 * 45.0) << "five playings, back to back";
+  size_t gap = 0, longest = 0;
+  for (size_t frame = first; frame < last; ++frame) {
+    gap = heard[2 * frame] == 0 ? gap + 1 : 0;
+    longest = std::max(longest, gap);
+  }
+  EXPECT_LE(longest, 45u) << "longer than the poll's millisecond";
+}
+
+// The device goes away: the kit says so once, keeps its clock so waits on a sound's end still end,
+// and plays silently.
+TEST_F(ClockKitTest, ARemovedDeviceKeepsTheClockAndGoesSilentAfterOneReport) {
+  static int reports;
+  reports = 0;
+  KitSetDeviceLostHandler([] { ++reports; });
+  const KitSample sample = LoadWave(ConstantWave(2205));  // 100 ms at 22050 Hz
+  const KitPlayHandle playing = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0);
+  testmode::AdvanceClock(20);
+  soundkittest::RemoveDevice();
+  soundkittest::StartCapture();
+  EXPECT_EQ(KitSamplePlayStatus(playing), 1);
+  EXPECT_TRUE(soundkittest::State().deviceLost);
+  const uint32_t before = testmode::Now();
+  while (KitSamplePlayStatus(playing) == 1) GetTickCount();
+  EXPECT_NEAR(static_cast<double>(testmode::Now() - before), 80.0, 2.0) << "the sound did not end on time";
+  const KitPlayHandle next = KitPlaySample(sample, kKitAnyEffectChannel, 100, 22050, 64, 0);
+  ASSERT_NE(next, 0u);
+  testmode::AdvanceClock(100);
+  EXPECT_EQ(KitSamplePlayStatus(next), 0);
+  EXPECT_EQ(Peak(soundkittest::TakeCapture()), 0) << "sound after the device went";
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(ClockKitTest, CaptureKeepsWhatTheClockMixed) {

@@ -2,6 +2,8 @@
 // its last error with the table of error texts.
 #include "platform/sound/sound_kit.h"
 
+#include <algorithm>
+
 #include "platform/sound/sound_kit_internal.h"
 #include "platform/system/system_test_mode.h"
 
@@ -35,6 +37,10 @@ constexpr const char* kErrorTexts[kErrorCount] = {
 
 State state;
 uint32_t lastHandle = 0;  // deliberately never reset: handles stay unique for the whole process
+void (*deviceLostHandler)() = nullptr;
+constexpr size_t kAdvanceChunkFrames = 4096;
+// A clock jump longer than this is not mixed beyond it (no sound of the game lasts that long).
+constexpr uint64_t kMaxAdvanceFrames = 600ull * 44100;
 
 Mixer* CurrentMixer() { return state.mixer.get(); }
 
@@ -49,6 +55,30 @@ void ResetForTests() {
   TearDown();
   HoldDevice(false);
   ResetTestBackEnd();
+  deviceLostHandler = nullptr;
+}
+
+// Once the device is gone the kit keeps time itself, so playings still end when they should.
+void WatchDevice() {
+  if (!state.running || state.deviceLost) return;
+  if (!(testmode::Active() ? TestDeviceRemoved() : DeviceGone())) return;
+  state.deviceLost = true;
+  if (!testmode::Active()) {
+    DetachDevice();
+    state.lostClockMs = RealClockMs();
+  }
+  if (deviceLostHandler != nullptr) deviceLostHandler();
+}
+
+void CatchUpLostDevice() {
+  if (!state.background) return;
+  const uint64_t now = RealClockMs();
+  const uint64_t elapsed = now - state.lostClockMs;
+  state.lostClockMs = now;
+  if (DeviceHeld()) return;  // held: the time passes unheard, as on the device
+  state.lostCarry += elapsed * static_cast<uint64_t>(state.mixer->OutputRate());
+  AdvanceMix(state.lostCarry / 1000, nullptr);
+  state.lostCarry %= 1000;
 }
 const bool resetRegistered = (testmode::AddResetHook(ResetForTests), true);
 
@@ -66,7 +96,44 @@ uint32_t NewHandle() { return ++lastHandle; }
 void ReapFinished(std::vector<Mixer::Voice>& graveyard) {
   const size_t first = graveyard.size();
   state.mixer->Reap(graveyard);
-  for (size_t i = first; i < graveyard.size(); ++i) state.playings.erase(graveyard[i].handle);
+  NoteEnded(graveyard, first);
+}
+
+void BeforeOperation() {
+  WatchDevice();
+  if (testmode::Active())
+    TestCatchUp();
+  else if (state.deviceLost && state.mixer != nullptr)
+    CatchUpLostDevice();
+}
+
+uint64_t StartFrame(const Mixer& mixer) {
+  if (testmode::Active()) return TestStartFrame(mixer);
+  return state.deviceLost ? mixer.MixedFrames() : DeviceStartFrame(mixer);
+}
+
+void AdvanceMix(uint64_t frames, std::vector<int16_t>* capture) {
+  frames = std::min(frames, kMaxAdvanceFrames);
+  static std::vector<int16_t> chunk(2 * kAdvanceChunkFrames);
+  while (frames > 0) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(frames, kAdvanceChunkFrames));
+    const bool busy = WithMixer([&](Mixer& mixer) {
+      if (!mixer.Busy()) {
+        // Nothing sounds: the rest is silence.
+        mixer.Pass(static_cast<size_t>(frames));
+        return false;
+      }
+      mixer.Mix(chunk.data(), count, capture != nullptr || MixWatched());
+      return true;
+    });
+    if (busy) WatchMix(chunk.data(), count);
+    if (!busy) {
+      if (capture != nullptr) capture->insert(capture->end(), 2 * frames, 0);
+      return;
+    }
+    if (capture != nullptr) capture->insert(capture->end(), chunk.begin(), chunk.begin() + 2 * count);
+    frames -= count;
+  }
 }
 
 // The checks most operations begin with.
@@ -180,6 +247,8 @@ bool KitClose() {
   TearDown();
   return true;
 }
+
+void KitSetDeviceLostHandler(void (*handler)()) { deviceLostHandler = handler; }
 
 int KitLastError() { return state.lastError; }
 

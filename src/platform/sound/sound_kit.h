@@ -1,7 +1,9 @@
 // The sound kit: tracker music through libopenmpt and WAVE samples on effect channels, mixed into
 // SDL's audio device on SDL's audio thread. Called from the main thread only.
 // Results: true on success, or a handle that is 0 on failure. Handles are never reused in a run;
-// any operation on a handle that was freed, has ended or was never given reports failure.
+// any operation on a handle that was freed or never given reports failure. A playing that has
+// ended (or lost its channel) is still a playing: its status reads 0 and stopping it, or setting
+// its volume, succeeds and does nothing. Freeing a sample never cuts its playings short.
 #pragma once
 #include <cstdint>
 
@@ -36,6 +38,9 @@ bool KitFreeAutoEffectChannels();
 bool KitCloseChannels();
 bool KitStopBackgroundPlay();
 bool KitClose();
+// Called once, on the main thread during a kit call, when the audio device goes away mid-run; the
+// kit then plays on silently and keeps time, so playings still end when they should.
+void KitSetDeviceLostHandler(void (*handler)());
 int KitLastError();
 // Not a game operation: the platform holds the output while the program is paused. The device
 // stays silent (and in test mode the mix does not advance with the virtual clock) until released.

@@ -1,6 +1,8 @@
 // The kit's real output: SDL's audio device, pulling the mix on SDL's audio thread.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/sound/sound_kit_internal.h"
 
 namespace kitinternal {
@@ -14,6 +16,9 @@ struct Device {
   bool subsystem = false;
   Mixer* (*mixerSource)() = nullptr;
   bool paused = true;
+  int rate = 0;
+  uint64_t bufferFrames = 0;
+  uint64_t lastMix = 0;  // performance counter at the end of the last callback, 0 before the first
 };
 Device device;
 bool held = false;  // see HoldDevice
@@ -32,6 +37,7 @@ void Callback(void*, Uint8* stream, int bytes) {
     return;
   }
   mixer->Mix(out, frames);
+  device.lastMix = SDL_GetPerformanceCounter();
   TapCallback(out, frames);
 }
 
@@ -54,6 +60,8 @@ int OpenDevice(Mixer* (*mixerSource)()) {
     CloseDevice();
     return 0;
   }
+  device.rate = obtained.freq;
+  device.bufferFrames = obtained.samples;
   return obtained.freq;
 }
 
@@ -62,6 +70,26 @@ void CloseDevice() {
   if (device.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device = Device{};
 }
+
+bool DeviceGone() { return device.id != 0 && SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_STOPPED; }
+
+void DetachDevice() {
+  LockDevice();
+  device.mixerSource = nullptr;
+  UnlockDevice();
+}
+
+// The callback mixed up to the mixer's frame count; the device then plays that buffer while the
+// next one waits to be mixed, so "now" lies that far into the next buffer.
+uint64_t DeviceStartFrame(const Mixer& mixer) {
+  const uint64_t mixed = mixer.MixedFrames();
+  if (device.lastMix == 0 || device.rate == 0) return mixed;
+  const uint64_t since = SDL_GetPerformanceCounter() - device.lastMix;
+  const uint64_t frames = since * static_cast<uint64_t>(device.rate) / SDL_GetPerformanceFrequency();
+  return mixed + std::min(frames, device.bufferFrames);
+}
+
+uint64_t RealClockMs() { return SDL_GetTicks64(); }
 
 void PauseDevice(bool paused) {
   device.paused = paused;

@@ -278,10 +278,12 @@ const Mixer::Voice* Mixer::Find(uint32_t handle) const {
   return nullptr;
 }
 
+// A playing not yet heard ends silently; one that sounds glides down.
 void Mixer::FadeOut(Voice& voice) {
   voice.stopping = true;
   voice.target = 0;
   voice.channel = -1;
+  if (!Started(voice)) voice.done = true;
 }
 
 void Mixer::SetEffectChannels(int count) {
@@ -310,10 +312,12 @@ int Mixer::TakeChannel(int priority) {
 }
 
 bool Mixer::PlaySample(uint32_t handle, uint32_t owner, std::shared_ptr<const SampleData> sample,
-                       int priority, uint32_t rate, int volume, int panning) {
+                       int priority, uint32_t rate, int volume, int panning, uint64_t at) {
   if (sample == nullptr || rate == 0) return false;
   const int channel = TakeChannel(priority);
   if (channel < 0) return false;
+  for (Voice& other : voices_)
+    if (other.owner == owner && other.stopping) other.done = true;
   Voice voice;
   voice.handle = handle;
   voice.owner = owner;
@@ -325,8 +329,11 @@ bool Mixer::PlaySample(uint32_t handle, uint32_t owner, std::shared_ptr<const Sa
   const float pan = static_cast<float>(std::clamp(panning, -kMixerPanRange, kMixerPanRange));
   voice.left = std::min(1.0f, (kMixerPanRange - pan) / kMixerPanRange);
   voice.right = std::min(1.0f, (kMixerPanRange + pan) / kMixerPanRange);
+  voice.startAt = std::max(at, mixed_);
   voice.done = sample->FrameCount() == 0;
   if (voice.done) voice.channel = -1;
+  const uint64_t end = static_cast<uint64_t>(sample->FrameCount()) << 32;
+  if (!sample->loop && !voice.done) voice.endAt = voice.startAt + (end - 1) / voice.step + 1;
   voice.sample = std::move(sample);
   voices_.push_back(std::move(voice));
   return true;
@@ -337,15 +344,16 @@ void Mixer::PlayMusic(uint32_t handle, uint32_t owner, std::unique_ptr<MusicStre
   voice.handle = handle;
   voice.owner = owner;
   voice.order = nextOrder_++;
+  voice.startAt = mixed_;
   voice.gain = voice.target = VolumeGain(volume);
   voice.done = stream == nullptr;
   voice.music = std::move(stream);
   voices_.push_back(std::move(voice));
 }
 
-bool Mixer::IsSounding(uint32_t handle) const {
+bool Mixer::IsSounding(uint32_t handle, uint64_t at) const {
   const Voice* voice = Find(handle);
-  return voice != nullptr && !voice->done && !voice->stopping;
+  return voice != nullptr && !voice->done && !voice->stopping && std::max(at, mixed_) < voice->endAt;
 }
 
 bool Mixer::Stop(uint32_t handle) {
@@ -356,7 +364,9 @@ bool Mixer::Stop(uint32_t handle) {
 
 bool Mixer::SetVolume(uint32_t handle, int volume) {
   if (!IsSounding(handle)) return false;
-  Find(handle)->target = VolumeGain(volume);
+  Voice& voice = *Find(handle);
+  voice.target = VolumeGain(volume);
+  if (!Started(voice)) voice.gain = voice.target;
   return true;
 }
 
@@ -374,7 +384,7 @@ bool Mixer::Busy() const {
   return std::any_of(voices_.begin(), voices_.end(), [](const Voice& voice) { return !voice.done; });
 }
 
-void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
+void Mixer::MixSample(Voice& voice, float* left, float* right, size_t frames) {
   const SampleData& sample = *voice.sample;
   const size_t length = sample.FrameCount();
   if (length == 0) {
@@ -400,7 +410,7 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
   const uint64_t end = static_cast<uint64_t>(length) << 32;
   const uint64_t inner = static_cast<uint64_t>(length - 1) << 32;  // before it, a frame's next value is in the sample
   const Pan pan{voice.left, voice.right};
-  const Out out{mix, mix + kBlockFrames};
+  const Out out{left, right};
   size_t frame = 0;
   while (frame < sounding) {
     if (voice.position >= end) {
@@ -431,7 +441,7 @@ void Mixer::MixSample(Voice& voice, float* mix, size_t frames) {
   }
 }
 
-void Mixer::MixMusic(Voice& voice, float* mix, size_t frames, bool render) {
+void Mixer::MixMusic(Voice& voice, float* left, float* right, size_t frames, bool render) {
   const float rampStep = RampStep();
   if (!render) {
     voice.gain = Glide(voice.gain, voice.target, rampStep * static_cast<float>(frames));
@@ -442,8 +452,8 @@ void Mixer::MixMusic(Voice& voice, float* mix, size_t frames, bool render) {
   for (size_t frame = 0; frame < got; ++frame) {
     voice.gain = Glide(voice.gain, voice.target, rampStep);
     const float gain = voice.gain * kFullScale;
-    mix[frame] += scratch_[2 * frame] * gain;
-    mix[kBlockFrames + frame] += scratch_[2 * frame + 1] * gain;
+    left[frame] += scratch_[2 * frame] * gain;
+    right[frame] += scratch_[2 * frame + 1] * gain;
     if (voice.stopping && voice.gain <= 0) break;
   }
   voice.done = got < frames || (voice.stopping && voice.gain <= 0);
@@ -456,11 +466,18 @@ void Mixer::Mix(int16_t* out, size_t frames, bool renderMusic) {
     std::fill_n(mix_.begin() + kBlockFrames, block, 0.0f);
     for (Voice& voice : voices_) {
       if (voice.done) continue;
+      // A playing that begins inside this block is mixed from its first frame on.
+      const uint64_t wait = voice.startAt > mixed_ ? voice.startAt - mixed_ : 0;
+      if (wait >= block) continue;
+      const size_t skip = static_cast<size_t>(wait);
+      float* left = mix_.data() + skip;
+      float* right = mix_.data() + kBlockFrames + skip;
       if (voice.sample != nullptr)
-        MixSample(voice, mix_.data(), block);
+        MixSample(voice, left, right, block - skip);
       else
-        MixMusic(voice, mix_.data(), block, renderMusic);
+        MixMusic(voice, left, right, block - skip, renderMusic);
     }
+    mixed_ += block;
     ToInt16(mix_.data(), mix_.data() + kBlockFrames, out, block);
     out += 2 * block;
     frames -= block;

@@ -23,6 +23,7 @@ class MusicStream {
 };
 
 constexpr int kMixerRampMs = 5;        // stops and volume changes glide over this long, so nothing clicks
+constexpr uint64_t kMixerNow = 0;      // a start frame that means "the next frame mixed"
 constexpr int kMixerPanRange = 64;     // panning runs from -64 (left) through 0 (middle) to 64 (right)
 
 class Mixer {
@@ -40,23 +41,33 @@ class Mixer {
 
   // Starts a sample on a free effect channel, or on the channel of the oldest playing of the lowest
   // priority when that priority is not higher than `priority`. False when no channel can be had.
-  // `owner` groups playings for StopOwner (the kit passes the sample's handle).
+  // `owner` groups playings for StopOwner (the kit passes the sample's handle); a new playing ends
+  // its owner's fading playings, so fade-outs of one sample never pile up. `at` is the mix frame
+  // (see MixedFrames) the sound begins on, or the next one mixed when that has passed.
   bool PlaySample(uint32_t handle, uint32_t owner, std::shared_ptr<const SampleData> sample,
-                  int priority, uint32_t rate, int volume, int panning);
+                  int priority, uint32_t rate, int volume, int panning, uint64_t at = kMixerNow);
   void PlayMusic(uint32_t handle, uint32_t owner, std::unique_ptr<MusicStream> stream, int volume);
 
-  bool IsSounding(uint32_t handle) const;
-  // Both false when the playing is not sounding (ended, stopped or never started).
+  // Sounding at mix frame `at` (by default the next one mixed): a sample that does not loop has
+  // ended from the frame after its last one, whether or not that frame has been mixed yet.
+  bool IsSounding(uint32_t handle, uint64_t at = kMixerNow) const;
+  // Both false when the playing is not sounding (ended, stopped or never started). Before its first
+  // mixed frame a stop ends the playing silently and a volume applies from that frame on.
   bool Stop(uint32_t handle);
   bool SetVolume(uint32_t handle, int volume);
   void StopOwner(uint32_t owner);
   void StopAll();
   // True while anything is still audible, ramps included.
   bool Busy() const;
+  size_t Voices() const { return voices_.size(); }
 
   // Mixes `frames` stereo frames into `out` (interleaved int16). Without `renderMusic` the music
   // streams are not read (their ramps still run): used when nobody listens.
   void Mix(int16_t* out, size_t frames, bool renderMusic = true);
+  // Moves the mix on by `frames` silent frames; only while nothing is Busy.
+  void Pass(size_t frames) { mixed_ += frames; }
+  // Frames mixed (or passed) since the mixer was made: the mix's clock.
+  uint64_t MixedFrames() const { return mixed_; }
 
   struct Voice {
     uint32_t handle = 0;
@@ -64,6 +75,8 @@ class Mixer {
     int channel = -1;            // effect channel, -1 for music and for playings that fade out
     int priority = 0;
     uint64_t order = 0;          // start order, for stealing the oldest
+    uint64_t startAt = 0;        // mix frame of its first frame
+    uint64_t endAt = UINT64_MAX; // mix frame after its last frame (samples that do not loop)
     std::shared_ptr<const SampleData> sample;
     std::unique_ptr<MusicStream> music;
     uint64_t position = 0;       // 32.32 fixed-point frame position in the sample
@@ -84,13 +97,15 @@ class Mixer {
   const Voice* Find(uint32_t handle) const;
   int TakeChannel(int priority);
   void FadeOut(Voice& voice);
-  void MixSample(Voice& voice, float* mix, size_t frames);
-  void MixMusic(Voice& voice, float* mix, size_t frames, bool render);
+  bool Started(const Voice& voice) const { return mixed_ > voice.startAt; }
+  void MixSample(Voice& voice, float* left, float* right, size_t frames);
+  void MixMusic(Voice& voice, float* left, float* right, size_t frames, bool render);
   float RampStep() const;
 
   int outputRate_;
   int effectChannels_ = 0;
   uint64_t nextOrder_ = 0;
+  uint64_t mixed_ = 0;
   std::vector<Voice> voices_;
   std::vector<float> mix_;       // one block of the float mix: its left values, then its right values
   std::vector<float> scratch_;   // one block of a music stream

@@ -9,27 +9,31 @@ using soundkittest::Op;
 
 namespace {
 
-// A playing of the asked kind that the kit still knows.
+// A playing of the asked kind that the kit gave, sounding or ended.
 bool KnownPlaying(KitPlayHandle playing, bool music) {
   auto found = Kit().playings.find(playing);
   return found != Kit().playings.end() && found->second.music == music;
 }
 
+// An ended playing has nothing left to stop.
 bool StopPlaying(KitPlayHandle playing, bool music) {
   if (!KnownPlaying(playing, music)) return Fail(kInvalidHandle);
-  if (!WithMixer([playing](Mixer& mixer) { return mixer.Stop(playing); })) return Fail(kInvalidHandle);
+  WithMixer([playing](Mixer& mixer) { return mixer.Stop(playing); });
   return true;
 }
 
-// Forgets the thing and stops its playings.
+// Forgets the thing; a module's playings stop with it, a sample's play on to their end (they hold
+// its data).
 template <typename Table>
-bool FreeOwned(Table& table, uint32_t handle) {
+bool FreeOwned(Table& table, uint32_t handle, bool stopPlayings) {
   auto found = table.find(handle);
   if (handle == 0 || found == table.end()) return Fail(kInvalidHandle);
-  WithMixer([handle](Mixer& mixer) {
-    mixer.StopOwner(handle);
-    return true;
-  });
+  if (stopPlayings) {
+    WithMixer([handle](Mixer& mixer) {
+      mixer.StopOwner(handle);
+      return true;
+    });
+  }
   table.erase(found);
   return true;
 }
@@ -67,7 +71,7 @@ bool KitSetMusicVolume(KitPlayHandle playing, int volume) {
   if (!Ready(Op::SetMusicVolume)) return false;
   if (!KnownPlaying(playing, true)) return Fail(kInvalidHandle);
   if (volume < 0 || volume > kKitMaxVolume) return Fail(kInvalidArgument);
-  if (!WithMixer([=](Mixer& mixer) { return mixer.SetVolume(playing, volume); })) return Fail(kInvalidHandle);
+  WithMixer([=](Mixer& mixer) { return mixer.SetVolume(playing, volume); });
   return true;
 }
 
@@ -78,7 +82,7 @@ bool KitStopModule(KitPlayHandle playing) {
 
 bool KitFreeModule(KitModule module) {
   if (!Ready(Op::FreeModule)) return false;
-  return FreeOwned(Kit().modules, module);
+  return FreeOwned(Kit().modules, module, true);
 }
 
 KitSample KitLoadWaveSample(const char* fileName, bool loop) {
@@ -88,6 +92,7 @@ KitSample KitLoadWaveSample(const char* fileName, bool loop) {
   if (sample == nullptr) return Fail(error);
   const KitSample handle = NewHandle();
   Kit().samples.emplace(handle, std::move(sample));
+  NoteLoad(handle, fileName);
   return handle;
 }
 
@@ -102,17 +107,18 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
     return Fail(kInvalidArgument);
   const KitPlayHandle playing = NewHandle();
   const bool started = WithMixer([&](Mixer& mixer) {
-    return mixer.PlaySample(playing, sample, found->second, priority, rate, volume, panning);
+    return mixer.PlaySample(playing, sample, found->second, priority, rate, volume, panning, StartFrame(mixer));
   });
   if (!started) return Fail(kNoFreeChannel);
   Kit().playings[playing] = Playing{false};
+  NotePlay(playing, sample, rate, volume);
   return playing;
 }
 
 int KitSamplePlayStatus(KitPlayHandle playing) {
   if (!Ready(Op::Count)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
-  if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing); })) return 0;
+  if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing, StartFrame(mixer)); })) return 0;
   NotePlayingPoll();
   if (DeviceHeld()) pausing::Pump();  // a loop that waits on the status alone still sees the pause end
   return 1;
@@ -125,5 +131,5 @@ bool KitStopSample(KitPlayHandle playing) {
 
 bool KitFreeSample(KitSample sample) {
   if (!Ready(Op::FreeSample)) return false;
-  return FreeOwned(Kit().samples, sample);
+  return FreeOwned(Kit().samples, sample, false);
 }

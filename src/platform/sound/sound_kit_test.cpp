@@ -3,6 +3,7 @@
 #include "platform/sound/sound_kit_test.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 #include "platform/sound/sound_kit_internal.h"
@@ -11,10 +12,6 @@
 namespace {
 
 using kitinternal::Kit;
-
-constexpr size_t kChunkFrames = 4096;
-// A clock jump longer than this is not mixed beyond it (no sound of the game lasts that long).
-constexpr uint64_t kMaxCatchUpFrames = 600ull * soundkittest::kRenderRate;
 
 constexpr uint32_t kPollStepMs = 1;
 
@@ -28,6 +25,15 @@ struct TestBackEnd {
   uint64_t carry = 0;  // milliseconds times the rate, not yet a whole frame
   uint32_t pollAdvance = 0;  // what status polls added to the clock since the last catch-up
   bool quiet = false;        // nobody else moved the clock before this operation
+  bool deviceRemoved = false;
+  size_t deviceBuffer = 0;   // 0: the mix follows the clock frame by frame
+  uint64_t clockFrames = 0;  // frames of virtual time since background play began, from `base`
+  uint64_t base = 0;         // the mix's frame when background play began
+  uint64_t lastBlockAt = 0;  // the clock frame of the last emulated device buffer
+  std::function<void(const int16_t*, size_t)> watcher;
+  std::map<uint32_t, std::string> sampleFiles;
+  std::map<uint32_t, size_t> playRecords;  // playing handle to its record, until it ends
+  std::vector<soundkittest::PlayRecord> plays;
 };
 TestBackEnd data;
 
@@ -41,25 +47,26 @@ DeviceTap tap;
 
 bool CanMix() { return Kit().running && Kit().mixer != nullptr; }
 
-// Mixes `frames` into the capture (when one runs) or into nothing.
-void AdvanceMix(uint64_t frames) {
-  frames = std::min(frames, kMaxCatchUpFrames);
-  static std::vector<int16_t> chunk(2 * kChunkFrames);
-  while (frames > 0) {
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(frames, kChunkFrames));
-    const bool busy = kitinternal::WithMixer([&](Mixer& mixer) {
-      if (!mixer.Busy()) return false;
-      mixer.Mix(chunk.data(), count, data.capturing);
-      return true;
-    });
-    if (!busy) {
-      // Nothing sounds: the rest is silence.
-      if (data.capturing) data.capture.insert(data.capture.end(), 2 * frames, 0);
-      return;
-    }
-    if (data.capturing) data.capture.insert(data.capture.end(), chunk.begin(), chunk.begin() + 2 * count);
-    frames -= count;
+// What the clock-driven advance mixed goes to the capture (when one runs); a removed device
+// hears nothing, though the mix goes on.
+void Advance(uint64_t frames) {
+  if (!data.capturing) {
+    kitinternal::AdvanceMix(frames, nullptr);
+    return;
   }
+  const size_t first = data.capture.size();
+  kitinternal::AdvanceMix(frames, &data.capture);
+  if (data.deviceRemoved) std::fill(data.capture.begin() + static_cast<std::ptrdiff_t>(first), data.capture.end(), 0);
+}
+
+// Like the device: whole buffers, each mixed one buffer ahead of the clock.
+void AdvanceByBuffers() {
+  const uint64_t buffer = data.deviceBuffer;
+  const uint64_t wanted = data.base + (data.clockFrames / buffer + 1) * buffer;
+  const uint64_t mixed = Kit().mixer->MixedFrames();
+  if (wanted <= mixed) return;
+  data.lastBlockAt = data.clockFrames / buffer * buffer;
+  Advance(wanted - mixed);
 }
 
 }  // namespace
@@ -72,13 +79,16 @@ bool Refused(soundkittest::Op op) {
 
 void PrimeClock() {
   data.primed = true;
+  data.clockFrames = 0;
+  data.lastBlockAt = 0;
+  data.base = CanMix() ? Kit().mixer->MixedFrames() : 0;
   data.lastNow = testmode::Now();
   data.carry = 0;
   data.pollAdvance = 0;
   data.quiet = false;
 }
 
-void BeforeOperation() {
+void TestCatchUp() {
   if (!testmode::Active() || !data.primed || !Kit().background || !CanMix()) return;
   const uint32_t now = testmode::Now();
   const uint32_t elapsed = now - data.lastNow;
@@ -89,7 +99,19 @@ void BeforeOperation() {
   data.carry += static_cast<uint64_t>(elapsed) * soundkittest::kRenderRate;
   const uint64_t frames = data.carry / 1000;
   data.carry %= 1000;
-  if (data.clockDriven && frames > 0) AdvanceMix(frames);
+  data.clockFrames += frames;
+  if (!data.clockDriven) return;
+  if (data.deviceBuffer != 0)
+    AdvanceByBuffers();
+  else if (frames > 0)
+    Advance(frames);
+}
+
+bool TestDeviceRemoved() { return data.deviceRemoved; }
+
+uint64_t TestStartFrame(const Mixer& mixer) {
+  if (data.deviceBuffer == 0 || !data.clockDriven || !data.primed) return mixer.MixedFrames();
+  return mixer.MixedFrames() + std::min<uint64_t>(data.clockFrames - data.lastBlockAt, data.deviceBuffer);
 }
 
 // deliberate: a loop that polls the status alone would never see virtual time pass, so a poll
@@ -100,6 +122,37 @@ void NotePlayingPoll() {
   if (!data.quiet) return;
   testmode::AdvanceClock(kPollStepMs);
   data.pollAdvance += kPollStepMs;
+}
+
+void NoteLoad(uint32_t sample, const char* fileName) {
+  if (testmode::Active()) data.sampleFiles[sample] = fileName;
+}
+
+void NotePlay(uint32_t playing, uint32_t sample, uint32_t rate, int volume) {
+  if (!testmode::Active()) return;
+  soundkittest::PlayRecord record;
+  record.file = data.sampleFiles[sample];
+  record.rate = rate;
+  record.volume = volume;
+  data.playRecords[playing] = data.plays.size();
+  data.plays.push_back(record);
+}
+
+void NoteEnded(const std::vector<Mixer::Voice>& voices, size_t first) {
+  for (size_t i = first; i < voices.size(); ++i) {
+    auto found = data.playRecords.find(voices[i].handle);
+    if (found == data.playRecords.end()) continue;
+    soundkittest::PlayRecord& record = data.plays[found->second];
+    record.ended = true;
+    record.whole = !voices[i].stopping;
+    data.playRecords.erase(found);
+  }
+}
+
+bool MixWatched() { return static_cast<bool>(data.watcher); }
+
+void WatchMix(const int16_t* frames, size_t count) {
+  if (data.watcher) data.watcher(frames, count);
 }
 
 void ResetTestBackEnd() {
@@ -130,12 +183,31 @@ std::vector<int16_t> Render(size_t frames) {
     mixer.Mix(out.data(), frames);
     return true;
   });
+  if (data.deviceRemoved) std::fill(out.begin(), out.end(), 0);
   return out;
 }
 
 void SetClockDriven(bool on) {
   kitinternal::BeforeOperation();
   data.clockDriven = on;
+}
+
+void SetDeviceBuffer(size_t frames) {
+  kitinternal::BeforeOperation();
+  data.deviceBuffer = frames;
+}
+
+void RemoveDevice() { data.deviceRemoved = true; }
+
+void WatchMix(std::function<void(const int16_t*, size_t)> watcher) {
+  kitinternal::BeforeOperation();
+  data.watcher = std::move(watcher);
+}
+
+const std::vector<PlayRecord>& Plays() {
+  kitinternal::BeforeOperation();
+  if (CanMix()) kitinternal::WithMixer([](Mixer&) { return true; });  // notes what has ended
+  return data.plays;
 }
 
 void StartCapture() {
@@ -170,6 +242,10 @@ KitState State() {
   view.samples = kit.samples.size();
   view.modules = kit.modules.size();
   view.outputRate = kit.mixer != nullptr ? kit.mixer->OutputRate() : 0;
+  view.deviceLost = kit.deviceLost;
+  if (kit.mixer != nullptr) {
+    view.playingsHeld = kitinternal::WithMixer([](Mixer& mixer) { return mixer.Voices(); });
+  }
   return view;
 }
 

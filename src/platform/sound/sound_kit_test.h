@@ -4,13 +4,15 @@
 //  - clock-driven (on by default): before every kit operation the mix advances by the virtual time
 //    passed since the previous one (read with testmode::Now(), never advancing the clock), so a
 //    sound ends as virtual time passes even when nobody renders. What that advance mixes is
-//    discarded (music is then not even rendered) unless a capture is running. A status query
+//    discarded (music is then not even rendered) unless a capture or a watcher runs. A status query
 //    that finds its sound playing while no virtual time has passed since the previous kit
 //    operation advances the virtual clock by 1 ms, so that a loop waiting on the status alone ends.
 // Everything here is reset when the test back end is installed or removed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace soundkittest {
@@ -32,9 +34,31 @@ void SetFailing(Op op, bool failing = true);
 std::vector<int16_t> Render(size_t frames);
 
 void SetClockDriven(bool on);
+// Clock-driven mixing in whole buffers of `frames`, each mixed one buffer ahead as the device
+// does, so starts and status reads see what they see on the device; 0 (the default): frame by frame.
+void SetDeviceBuffer(size_t frames);
+// The audio device goes away, as when it is unplugged: from the next kit call on, the kit reports
+// the loss once and everything it mixes is silence, while its clock goes on.
+void RemoveDevice();
 // Keeps what the clock-driven advance mixes, from now on, silence included.
 void StartCapture();
 std::vector<int16_t> TakeCapture();
+
+// Sees every frame the clock-driven advance mixes while something sounds (music rendered too),
+// without keeping it; an empty function stops watching.
+void WatchMix(std::function<void(const int16_t* interleavedStereo, size_t frames)> watcher);
+
+// Every sample played since the test back end was installed, in order, with the file it was loaded
+// from and what the play asked for; `ended` once the mixer let go of it, `whole` when it then had
+// played to its last frame (not stopped, stolen or cut).
+struct PlayRecord {
+  std::string file;
+  uint32_t rate = 0;
+  int volume = 0;
+  bool ended = false;
+  bool whole = false;
+};
+const std::vector<PlayRecord>& Plays();
 
 // Real back end (outside test mode): copies what the audio callback hands to the device.
 void TapDevice(bool on);
@@ -50,6 +74,8 @@ struct KitState {
   size_t samples = 0;        // loaded samples
   size_t modules = 0;        // loaded modules
   int outputRate = 0;
+  bool deviceLost = false;
+  size_t playingsHeld = 0;   // playings the mixer still holds (each keeps its sample's data)
 };
 KitState State();
 

@@ -231,14 +231,18 @@ Buffer RowCleared(int rate) {
   return out;
 }
 
+// The levels leave room for what the game plays together, at its volumes (64 unless told), over
+// the music at 25 of 64 (a peak of about 0.22): the menu's move and select sounds over the menu
+// music; the voice over the alarm at 40 (the alert, at most 6 dB louder than the music); a hard
+// drop, the row cleared and the blast at once, and the bomb's sounds, over the game music.
 const SoundDesign kDesigns[] = {
-    {"data001.pxd", 22050, MenuMove},   {"data002.pxd", 22050, MenuSelect},
-    {"data003.pxd", 11000, Alarm},      {"data004.pxd", 22050, MakeVoice},
-    {"data005.pxd", 22025, BombScored}, {"data006.pxd", 22025, BombFired},
-    {"data007.pxd", 22025, BombInPlay}, {"data008.pxd", 22025, BombHeld},
-    {"data009.pxd", 22025, GameOver},   {"data010.pxd", 11025, Blast},
-    {"data011.pxd", 22025, Rotation},   {"data012.pxd", 22025, HardDrop},
-    {"data013.pxd", 22025, RowCleared},
+    {"data001.pxd", 22050, MenuMove, 0.30},   {"data002.pxd", 22050, MenuSelect, 0.45},
+    {"data003.pxd", 11000, Alarm, 0.22},      {"data004.pxd", 22050, MakeVoice, 0.50},
+    {"data005.pxd", 22025, BombScored, 0.35}, {"data006.pxd", 22025, BombFired, 0.35},
+    {"data007.pxd", 22025, BombInPlay, 0.30}, {"data008.pxd", 22025, BombHeld, 0.35},
+    {"data009.pxd", 22025, GameOver, 0.40},   {"data010.pxd", 11025, Blast, 0.26},
+    {"data011.pxd", 22025, Rotation, 0.25},   {"data012.pxd", 22025, HardDrop, 0.26},
+    {"data013.pxd", 22025, RowCleared, 0.24},
 };
 
 }  // namespace
@@ -248,16 +252,16 @@ const SoundDesign* SoundDesigns(int* count) {
   return kDesigns;
 }
 
-void FinishSample(synth::Buffer& samples, int rate) {
+void FinishSample(synth::Buffer& samples, int rate, double peak) {
   synth::RemoveDc(samples, rate);
   synth::FadeEdges(samples, rate, kEdgeFade, kEdgeFade);
-  synth::Normalise(samples, kSamplePeak);
+  synth::Normalise(samples, peak);
 }
 
 bool WriteSounds(const std::string& dir, std::string* error) {
   for (const SoundDesign& design : kDesigns) {
     synth::Buffer samples = design.make(design.rate);
-    FinishSample(samples, design.rate);
+    FinishSample(samples, design.rate, design.peak);
     const std::string path = dir + "/" + design.fileName;
     if (!WriteFileBytes(path, EncodeWave(samples, design.rate))) {
       *error = "cannot write " + path;

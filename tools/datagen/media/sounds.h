@@ -7,19 +7,18 @@
 
 namespace media {
 
-constexpr double kSamplePeak = 0.85;  // below full scale, so nothing clips in the file or the mix
-
 struct SoundDesign {
   const char* fileName;   // inside the output folder
   int rate;               // the rate the game plays it at, also the rate it is recorded at
   synth::Buffer (*make)(int rate);
+  double peak;            // of full scale: the sound's level, with headroom for what it overlaps
 };
 
 // The table of every sample, in file order.
 const SoundDesign* SoundDesigns(int* count);
 
-// Takes out any offset, fades both ends in a few milliseconds, then brings the peak to kSamplePeak.
-void FinishSample(synth::Buffer& samples, int rate);
+// Takes out any offset, fades both ends in a few milliseconds, then brings the peak to `peak`.
+void FinishSample(synth::Buffer& samples, int rate, double peak);
 
 // Writes every sample into `dir`. False with `error` set when a file cannot be written.
 bool WriteSounds(const std::string& dir, std::string* error);
