@@ -5,6 +5,10 @@
 #   make fuzz    every fuzzer for FUZZ_SECONDS each (default 60); fails on any finding
 #   make soak    SOAK_GAMES whole games (default 500) under ASan+UBSan
 #   make bench   the benchmarks; writes docs/performance.md
+#   make install    the program, data, desktop entry, icons, metainfo and manual page under PREFIX
+#                   (default /usr/local; DESTDIR is honoured)
+#   make uninstall  removes what the last install wrote (DESTDIR as for the install)
+#   make deb        a Debian package of the same install, in build/package/
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -15,11 +19,12 @@ SAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O1 -g1" "-DCMAKE_CX
 FUZZ_SECONDS ?= 60
 SHORT_FUZZ_SECONDS ?= 20
 SOAK_GAMES ?= 500
+PREFIX ?= /usr/local
 # Sanitizer reports fail the run; leaks are reported at exit.
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench clean
+.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb clean
 
 all: build
 
@@ -67,6 +72,18 @@ bench: deps
 	@$(MAKE) --no-print-directory build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	scripts/bench.sh $(BUILD_DIR)
+
+# The install records what it wrote in $(BUILD_DIR)/install_manifest.txt (DESTDIR included), which
+# uninstall reads.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt
+
+deb: deps
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

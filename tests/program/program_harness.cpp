@@ -26,11 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kPollMs = 5;
+constexpr const char* kScratchLog = "data/vexlin.log";
 
 // Follows the log as it grows and fires the steps in turn.
 class StepRunner {
  public:
-  StepRunner(const std::vector<Step>& steps, bool keepLines) : steps_(steps), keepLines_(keepLines) {
+  StepRunner(const std::vector<Step>& steps, bool keepLines, std::filesystem::path logFile)
+      : steps_(steps), keepLines_(keepLines), logFile_(std::move(logFile)) {
     for (const Step& step : steps_) {
       if (!step.logLine.empty()) counts_[step.logLine] = 0;
     }
@@ -63,7 +65,7 @@ class StepRunner {
   }
 
   void ReadNewLines() {
-    std::ifstream in("data/vexlin.log", std::ios::binary);
+    std::ifstream in(logFile_, std::ios::binary);
     if (!in) return;
     in.seekg(static_cast<std::streamoff>(offset_));
     std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -81,6 +83,7 @@ class StepRunner {
 
   const std::vector<Step>& steps_;
   const bool keepLines_;
+  const std::filesystem::path logFile_;
   std::map<std::string, int> counts_;  // the lines that steps wait for, as often as they came
   std::vector<std::string> lines_;
   std::vector<uint32_t> times_;
@@ -92,7 +95,7 @@ class StepRunner {
 void CopyGameDirectory(const Run& run) {
   const fs::path game = OMBRIX_GAME_DIR;
   fs::copy(game / "data", "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove("data/vexlin.log");
+  fs::remove(kScratchLog);
   if (run.plainFiles) {
     const std::string command = std::string(OMBRIX_TOOLS_DIR) + "/jftool extract data/vexlin.jf -C . > /dev/null";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("jftool extract failed");
@@ -135,11 +138,15 @@ fs::path ArtefactsDir() {
 
 Outcome RunProgram(const Run& run) {
   testsupport::ScratchDir scratch;
-  CopyGameDirectory(run);
+  if (run.copyGameDirectory) CopyGameDirectory(run);
+  const fs::path logFile = run.logFile.empty() ? fs::path(kScratchLog) : run.logFile;
+  // The steps count lines from the start: a log of an earlier run must not be read as this one's.
+  std::error_code ignored;
+  fs::remove(logFile, ignored);
   testmode::Scope scope({.clockStart = 100000, .clockStep = 1});
   ResetProgramState();
   if (run.beforeStart) run.beforeStart();
-  StepRunner runner(run.steps, run.keepSeenLines);
+  StepRunner runner(run.steps, run.keepSeenLines, logFile);
   testmode::At(0, [&runner] { runner.Poll(); });
 
   Outcome outcome;
@@ -151,7 +158,7 @@ Outcome RunProgram(const Run& run) {
   outcome.messageBoxes = testmode::MessageBoxes();
   ReleaseLeftovers();
   ResetProgramState();
-  outcome.log = testsupport::ReadLines("data/vexlin.log");
+  outcome.log = testsupport::ReadLines(logFile);
   return outcome;
 }
 

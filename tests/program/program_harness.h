@@ -42,6 +42,11 @@ struct Run {
   // Keep every log line with the time it was seen (Outcome::seenLines); a long run that only needs
   // its steps turns this off, so the harness's memory does not grow with the log.
   bool keepSeenLines = true;
+  // false: nothing is copied into the scratch folder, which is only the working directory; the
+  // program finds its files where beforeStart's host setting places them (an installed tree).
+  bool copyGameDirectory = true;
+  // The log the steps follow and the outcome reads; empty: data/vexlin.log in the scratch folder.
+  std::filesystem::path logFile;
 };
 
 struct Outcome {
@@ -58,7 +63,8 @@ struct Outcome {
 // When the `occurrence`-th copy of `line` was first seen; UINT32_MAX when it never was.
 uint32_t SeenAt(const Outcome& outcome, const std::string& line, int occurrence = 1);
 
-// Builds the game directory in a scratch folder, runs OmbrixMain there and cleans up after it.
+// Builds the game directory in a scratch folder (unless told not to), runs OmbrixMain there and
+// cleans up after it.
 Outcome RunProgram(const Run& run);
 
 // Actions for steps.

@@ -2,7 +2,8 @@
 # Plays the shipped program under a real X server (Xvfb) with real key presses of 80 ms, as a player
 # presses them: the intro, the menu, help, Alt+Enter, a game, the game-over picture and quit. Every
 # press waits for the log line that shows its effect before the next one, so the run holds on a busy
-# machine. Screenshots of the menu and the game are kept in <build>/test-artefacts/.
+# machine. The window must carry the game's caption and icon. Screenshots of the menu and the game are
+# kept in <build>/test-artefacts/.
 set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
@@ -99,6 +100,13 @@ wait_for "$intro" 1
 window=$(timeout "$limit" xdotool search --sync --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
 [ -n "$window" ] || fail "no window titled \"Ombrix - BETA\""
 [ "$(xdotool getwindowname "$window")" = "Ombrix - BETA" ] || fail "the window is titled \"$(xdotool getwindowname "$window")\""
+# The window carries the game's icon (SDL hands it to the window manager as _NET_WM_ICON).
+if command -v xprop >/dev/null; then
+  # Read whole first: grep -q would stop reading the long icon dump, and xprop's broken pipe would
+  # fail the pipeline.
+  icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 || true)
+  grep -qF 'Icon (64 x 64)' <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
+fi
 timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The pointer rests outside the window, so it never moves the menu's cursor.
 xdotool mousemove 0 0 || true

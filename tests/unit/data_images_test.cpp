@@ -664,6 +664,31 @@ TEST(GeneratedWords, EachScreenSaysWhatItsKeysDoThere) {
   }
 }
 
+TEST(GeneratedWords, HelpNamesEveryKeyAGameAnswersTo) {
+  // The help's game list names each key apart ("Left, Right" names two), so a key is found whole:
+  // "P" is not found inside "Pause".
+  std::map<std::string, std::string> doing;
+  for (const words::Row& row : words::kHelpGame) {
+    if (!row.text) continue;
+    const std::string keys = row.key;
+    for (size_t start = 0; start < keys.size();) {
+      const size_t comma = std::min(keys.find(", ", start), keys.size());
+      doing[keys.substr(start, comma - start)] = row.text;
+      start = comma + 2;
+    }
+  }
+  // The keys the README lists for a game, with a word the help must say each one does.
+  const struct {
+    const char* key;
+    const char* does;
+  } keys[] = {{"Left", "move"},  {"Right", "move"}, {"Up", "rotate"}, {"Down", "drop"},   {"Space", "drop"},
+              {"Ctrl", "bomb"},  {"Esc", "end"},    {"P", "pause"},   {"Pause", "pause"}};
+  for (const auto& k : keys) {
+    ASSERT_TRUE(doing.count(k.key)) << k.key << " is not on the help";
+    EXPECT_TRUE(Mentions(doing[k.key], k.does)) << k.key << ": " << doing[k.key];
+  }
+}
+
 TEST(GeneratedData, ArchiveListsEveryPictureAndLevelFile) {
   const std::string listing =
       CommandOutput(std::string(OMBRIX_TOOLS_DIR) + "/jftool list " + OMBRIX_GAME_DIR + "/data/vexlin.jf");

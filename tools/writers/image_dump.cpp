@@ -16,10 +16,11 @@ constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'
 constexpr size_t kMaxStoredBlock = 65535;  // a stored deflate block's length field is 16 bits
 constexpr uint32_t kAdlerModulus = 65521;
 constexpr uint8_t kColourTypeRgb = 2;
+constexpr uint8_t kColourTypeRgba = 6;
 
-bool SizesMatch(int width, int height, const std::vector<uint8_t>& rgb) {
+bool SizesMatch(int width, int height, const std::vector<uint8_t>& pixels, size_t channels = 3) {
   return width > 0 && height > 0 &&
-         rgb.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 3u;
+         pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * channels;
 }
 
 void PutBig32(std::vector<uint8_t>& out, uint32_t value) {
@@ -35,8 +36,8 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 }
 
 // Rows each led by filter type 0, cut into stored deflate blocks, in a zlib stream.
-std::vector<uint8_t> ZlibStored(int width, int height, const std::vector<uint8_t>& rgb) {
-  const size_t rowBytes = static_cast<size_t>(width) * 3u;
+std::vector<uint8_t> ZlibStored(int width, int height, const std::vector<uint8_t>& rgb, size_t channels) {
+  const size_t rowBytes = static_cast<size_t>(width) * channels;
   std::vector<uint8_t> raw;
   raw.reserve((rowBytes + 1) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
@@ -57,6 +58,20 @@ std::vector<uint8_t> ZlibStored(int width, int height, const std::vector<uint8_t
                raw.begin() + static_cast<std::ptrdiff_t>(at + length));
   }
   PutBig32(out, Adler32(raw.data(), raw.size()));
+  return out;
+}
+
+std::vector<uint8_t> EncodePngOf(int width, int height, const std::vector<uint8_t>& pixels, size_t channels,
+                                 uint8_t colourType) {
+  if (!SizesMatch(width, height, pixels, channels)) return {};
+  std::vector<uint8_t> out(std::begin(kPngSignature), std::end(kPngSignature));
+  std::vector<uint8_t> header;
+  PutBig32(header, static_cast<uint32_t>(width));
+  PutBig32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, colourType, 0, 0, 0});  // 8 bits, deflate, standard filters, no interlace
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", ZlibStored(width, height, pixels, channels));
+  PutChunk(out, "IEND", {});
   return out;
 }
 
@@ -114,16 +129,11 @@ std::vector<uint8_t> EncodePpm(int width, int height, const std::vector<uint8_t>
 }
 
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
-  if (!SizesMatch(width, height, rgb)) return {};
-  std::vector<uint8_t> out(std::begin(kPngSignature), std::end(kPngSignature));
-  std::vector<uint8_t> header;
-  PutBig32(header, static_cast<uint32_t>(width));
-  PutBig32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, kColourTypeRgb, 0, 0, 0});  // 8 bits, RGB, deflate, standard filters, no interlace
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", ZlibStored(width, height, rgb));
-  PutChunk(out, "IEND", {});
-  return out;
+  return EncodePngOf(width, height, rgb, 3, kColourTypeRgb);
+}
+
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba) {
+  return EncodePngOf(width, height, rgba, 4, kColourTypeRgba);
 }
 
 bool DumpPpm(const IDirectDrawSurface* surface, const std::string& path) {

@@ -16,6 +16,8 @@ std::vector<uint8_t> SurfaceRgb(const IDirectDrawSurface* surface);
 // or a side is 0.
 std::vector<uint8_t> EncodePpm(int width, int height, const std::vector<uint8_t>& rgb);
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
+// The same with a fourth byte of opacity per pixel (red, green, blue, alpha).
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba);
 
 // Writes the surface to a file; false when there is no surface or the file cannot be written.
 bool DumpPpm(const IDirectDrawSurface* surface, const std::string& path);

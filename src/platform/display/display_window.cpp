@@ -13,6 +13,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/system/system_files.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_window.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+constexpr const char* kWindowIcon = "ombrix.bmp";  // in the game directory, drawn by the data generator
 constexpr int kDefaultRefreshHz = 60;
 constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
 
@@ -182,6 +184,14 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
+// The game's icon on the window; without the file the window simply has none.
+void SetWindowIcon() {
+  SDL_Surface* icon = SDL_LoadBMP(HostPath(kWindowIcon).c_str());
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(data.window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   // The desktop shows the game's own main window under its caption.
@@ -190,6 +200,9 @@ bool CreateWindowAndRenderer(int width, int height) {
   if (data.window == nullptr) return false;
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
   if (data.renderer == nullptr) data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
+  // After the renderer: a renderer that needs another kind of window makes SDL build the system's
+  // window anew.
+  SetWindowIcon();
   return data.renderer != nullptr;
 }
 

@@ -97,7 +97,7 @@ Image MakeHelp() {
   Lines(img, menu, menu.y + 12, words::kHelpMenu, accent, 104);
   Lines(img, rules, rules.y + 12, words::kHelpRules, accent, 64);
   // The blocks as the game shows them, and a bomb block with its bomb, so players know them.
-  for (int c = 0; c < kColours; ++c) DrawBlockTile(img, keys.x + 24 + 26 * c, keys.Bottom() - 40, PieceColour(c), c);
+  for (int c = 0; c < kColours; ++c) DrawBlockTile(img, keys.x + 24 + 26 * c, keys.Bottom() - 32, PieceColour(c), c);
   const Image blocks = MakeBlocks();
   const Image bombs = MakeWeapons();
   for (int y = 0; y < kCell; ++y)

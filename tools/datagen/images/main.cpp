@@ -1,4 +1,5 @@
-// datagen_images OUTDIR: draws every picture of the game and writes the level files and settings.
+// datagen_images OUTDIR: draws every picture of the game and its icons, and writes the level files
+// and settings.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "common/image.h"
 #include "common/text.h"
 #include "images/generate.h"
+#include "images/icon_art.h"
 #include "images/themes.h"
 
 namespace {
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "datagen_images: cannot write %s\n", (dir / p.name).string().c_str());
       return 1;
     }
+  }
+  if (!datagen::WriteIcons(dir)) {
+    std::fprintf(stderr, "datagen_images: cannot write the icons into %s\n", dir.string().c_str());
+    return 1;
   }
   std::vector<std::pair<std::string, std::string>> texts = {{"vexlin.cfg", datagen::SettingsText()}};
   for (int t = 1; t <= datagen::kThemes; ++t) texts.push_back({datagen::LevelFile(t), datagen::LevelText(t)});

@@ -61,7 +61,7 @@ inline constexpr const char kHelpTitle[] = "HOW TO PLAY";
 inline constexpr Row kHelpGame[] = {
     {"IN THE GAME", nullptr},   {"Left, Right", "move the piece"}, {"Up", "rotate it"},
     {"Down", "soft drop"},      {"Space", "hard drop"},            {"Ctrl", "fire an armed bomb"},
-    {"Esc", "end the game"},
+    {"Esc", "end the game"},    {"P, Pause", "pause and go on"},
 };
 inline constexpr Row kHelpMenu[] = {
     {"IN THE MENU", nullptr},         {"Up, Down", "choose an entry"}, {"Enter, Space", "select it"},

@@ -52,7 +52,7 @@ std::string SettingsText() {
          "style 0\n"
          "// Blit routine: 0 the hardware blitter, 1 the software blitter. //\n"
          "blitter 0\n"
-         "// Writes data/vexlin.log when 1. //\n"
+         "// Writes the log when 1: data/vexlin.log here, or ~/.local/state/ombrix/vexlin.log when installed. //\n"
          "logging 1\n"
          "// Screen size in pixels. //\n"
          "xres 640\n"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the install (CPack, from what the build made; nothing is rebuilt)
+# into a scratch folder and lists it with dpkg-deb: every installed file under /usr, nothing of the
+# build's tools or tests, a control record naming the libraries. Only as root under CI=true is the
+# package installed, its files looked at, and removed again.
+set -euo pipefail
+build=$(cd "${1:?usage: deb_package_test.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*"; echo "0 passed, 1 failed"; exit 1; }
+command -v dpkg-deb >/dev/null || fail "missing dpkg-deb (make test installs it)"
+
+cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.out" 2>&1 ||
+  fail "cpack failed: $(tail -n 20 "$work/cpack.out")"
+packages=("$work"/ombrix_*.deb)
+[ -f "${packages[0]}" ] || fail "no package was made: $(tail -n 20 "$work/cpack.out")"
+package=${packages[0]}
+
+dpkg-deb -c "$package" | awk '{print $6}' | sed 's|^\./||' >"$work/contents"
+while IFS= read -r file; do
+  grep -qx "usr/$file" "$work/contents" || fail "not in the package: /usr/$file"
+done < <(grep -v '^#' "$(dirname "$0")/installed_files.txt")
+! grep -E 'vexlin\.log|jftool|datagen|tests/' "$work/contents" || fail "the package holds the build's log, tools or tests"
+[ "$(dpkg-deb -f "$package" Package)" = ombrix ] || fail "package name"
+[ "$(dpkg-deb -f "$package" Section)" = games ] || fail "section"
+depends=$(dpkg-deb -f "$package" Depends)
+[[ $depends == *libsdl2* ]] || fail "the dependencies do not name SDL2: $depends"
+
+if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
+  dpkg -i "$package" >"$work/dpkg.out" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.out")"
+  installed_ok=1
+  [ -x /usr/bin/ombrix ] && [ -f /usr/share/ombrix/vexlin.cfg ] && [ -f /usr/share/ombrix/data/vexlin.jf ] || installed_ok=0
+  dpkg -r ombrix >"$work/dpkg.out" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.out")"
+  [ "$installed_ok" -eq 1 ] || fail "the installed package lacks its program or data"
+  [ ! -e /usr/share/ombrix ] || fail "the data folder is still there after dpkg -r"
+fi
+echo "1 passed, 0 failed"

@@ -1,0 +1,149 @@
+// Where the program finds its files: the game directory from the program's own place (the build's
+// layout, the installed one, neither), the XDG folders and their fall-backs, and the names that
+// move to them when the game directory is shared.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/system/system_files.h"
+#include "platform/system/system_files_test.h"
+#include "platform/system/system_test_mode.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A build's game directory and an installed tree side by side in a scratch folder, and a home.
+class HostPlacesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = scratch_.Path();
+    fs::create_directories(Build() / "data");
+    testsupport::WriteFile(Build() / "vexlin.cfg", "end\n");
+    fs::create_directories(Prefix() / "bin");
+    fs::create_directories(Installed() / "data");
+    testsupport::WriteFile(Installed() / "vexlin.cfg", "end\n");
+    fs::create_directories(Home());
+  }
+
+  fs::path Build() const { return root_ / "build" / "game"; }
+  fs::path Prefix() const { return root_ / "usr"; }
+  fs::path Installed() const { return Prefix() / "share" / "ombrix"; }
+  fs::path Home() const { return root_ / "home"; }
+  HostSetting InstalledSetting() const { return {(Prefix() / "bin" / "ombrix").string(), Home().string(), "", ""}; }
+
+  testsupport::ScratchDir scratch_;
+  fs::path root_;
+};
+
+TEST_F(HostPlacesTest, GameDirectoryComesFromTheProgramsOwnPlace) {
+  struct Case {
+    const char* what;
+    fs::path program;
+    fs::path gameDir;  // empty: the working directory
+    bool shared;
+  };
+  const Case cases[] = {
+      {"the build: settings beside the program", Build() / "ombrix", Build(), false},
+      {"installed: bin/../share/ombrix", Prefix() / "bin" / "ombrix", Installed(), true},
+      {"neither: the working directory", root_ / "elsewhere" / "ombrix", {}, false},
+      {"no program path: the working directory", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const HostPlaces places = FindHostPlaces({c.program.string(), Home().string(), "", ""});
+    EXPECT_EQ(places.gameDir, c.gameDir.string()) << c.what;
+    EXPECT_EQ(places.shared, c.shared) << c.what;
+    EXPECT_EQ(places.stateDir.empty(), !c.shared) << c.what;
+  }
+}
+
+TEST_F(HostPlacesTest, XdgFoldersCountOnlyWhenAbsoluteAndFallBackToHome) {
+  struct Case {
+    const char* what;
+    std::string home, stateHome, configHome;
+    std::string stateDir, configDir;
+  };
+  const std::string home = Home().string();
+  const Case cases[] = {
+      {"unset", home, "", "", home + "/.local/state/ombrix", home + "/.config/ombrix"},
+      {"absolute", home, "/var/tmp/st", "/var/tmp/cf", "/var/tmp/st/ombrix", "/var/tmp/cf/ombrix"},
+      {"relative values are ignored", home, "state", "conf", home + "/.local/state/ombrix", home + "/.config/ombrix"},
+      {"no home and no variables: nowhere", "", "", "", "", ""},
+      {"no home but absolute variables", "", "/s", "/c", "/s/ombrix", "/c/ombrix"},
+  };
+  for (const Case& c : cases) {
+    const HostPlaces places =
+        FindHostPlaces({(Prefix() / "bin" / "ombrix").string(), c.home, c.stateHome, c.configHome});
+    EXPECT_EQ(places.stateDir, c.stateDir) << c.what;
+    EXPECT_EQ(places.configDir, c.configDir) << c.what;
+  }
+}
+
+TEST_F(HostPlacesTest, ABuildThatIsNotWritableIsShared) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  ASSERT_EQ(chmod(Build().c_str(), 0555), 0);
+  const HostPlaces places = FindHostPlaces({(Build() / "ombrix").string(), Home().string(), "", ""});
+  chmod(Build().c_str(), 0755);
+  EXPECT_EQ(places.gameDir, Build().string());
+  EXPECT_TRUE(places.shared);
+}
+
+TEST_F(HostPlacesTest, SharedGameDirectoryMovesTheLogAndTakesThePlayersOwnSettings) {
+  testmode::Scope scope;
+  filestest::UseHostSetting(InstalledSetting());
+  const std::string state = (Home() / ".local/state/ombrix").string();
+  const std::string installed = Installed().string();
+  EXPECT_EQ(HostPath("data\\vexlin.log"), state + "/vexlin.log");
+  EXPECT_EQ(HostPath("vexlin.cfg"), installed + "/vexlin.cfg") << "no settings of the player's own yet";
+  EXPECT_EQ(HostPath("data\\data016.avi"), installed + "/data/data016.avi");
+  EXPECT_EQ(HostPath("title.pcx"), installed + "/title.pcx");
+  EXPECT_EQ(HostPath("data\\vexlin.jf"), installed + "/data/vexlin.jf");
+
+  const fs::path own = Home() / ".config/ombrix/vexlin.cfg";
+  fs::create_directories(own.parent_path());
+  testsupport::WriteFile(own, "logging 1\nend\n");
+  EXPECT_EQ(HostPath("vexlin.cfg"), own.string());
+}
+
+TEST_F(HostPlacesTest, WritableBuildKeepsEveryFileInItsGameDirectory) {
+  testmode::Scope scope;
+  filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", ""});
+  fs::create_directories(Home() / ".config/ombrix");
+  testsupport::WriteFile(Home() / ".config/ombrix/vexlin.cfg", "end\n");  // not looked at
+  EXPECT_EQ(HostPath("data\\vexlin.log"), (Build() / "data/vexlin.log").string());
+  EXPECT_EQ(HostPath("vexlin.cfg"), (Build() / "vexlin.cfg").string());
+}
+
+TEST_F(HostPlacesTest, OpeningTheLogMakesTheStateFolderForTheUserAlone) {
+  testmode::Scope scope;
+  filestest::UseHostSetting(InstalledSetting());
+  std::FILE* settings = HostOpen("vexlin.cfg", "r");
+  ASSERT_NE(settings, nullptr);
+  std::fclose(settings);
+  EXPECT_FALSE(fs::exists(Home() / ".local")) << "reading makes no folders";
+
+  std::FILE* log = HostOpen("data\\vexlin.log", "w");
+  ASSERT_NE(log, nullptr);
+  std::fclose(log);
+  const fs::path state = Home() / ".local/state/ombrix";
+  EXPECT_TRUE(fs::is_regular_file(state / "vexlin.log"));
+  EXPECT_EQ(fs::status(state).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(Installed() / "data/vexlin.log"));
+}
+
+TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting) {
+  testmode::Scope scope;
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  filestest::UseHostSetting(InstalledSetting());
+  EXPECT_NE(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  testmode::Install();  // a new install forgets the setting
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+}
+
+}  // namespace
