@@ -100,6 +100,7 @@ void PlayIntro() {
 
 void ShowCreditsAtQuit() {
   if (!DrawObject->ShowPcx("credits.pcx", 0, 0)) return;
+  IgnoreHeldKeys();  // the press that chose quit does not end the credits
   const uint32_t start = GetTickCount();
   while (GetTickCount() - start < kCreditsAtQuitMs) {
     if (MouseEnabled) PollMouse();

@@ -44,7 +44,10 @@ void FollowMouse() {
     CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
     DrawObject->DrawCursor(CursorX, CursorY);
   }
+  const int highlighted = MenuSelection;
   MenuHover(CursorX, CursorY);
+  // The newly highlighted entry was drawn over the cursor that points at it.
+  if (MenuSelection != highlighted) DrawObject->DrawCursor(CursorX, CursorY);
 }
 
 void HighlightEntry(int entry) {
@@ -86,6 +89,7 @@ void PlayOneGame() {
   DrawObject->DrawMenuItem(kMenuPlay, 1);
   DrawObject->DrawMenuOption(GlobalSettings.style);
   if (MouseEnabled) DrawObject->DrawCursor(CursorX, CursorY);
+  IgnoreHeldKeys();  // back in the menu: the key that ended the game-over picture chooses nothing
 }
 
 // A style above 1 from the settings file lands on 0 or 1 here. Counted wide, so the largest
@@ -97,14 +101,17 @@ void SwitchStyle() {
 }
 
 // Help and credits: the picture stays until Escape, Space, Enter or the left button.
+// A key or button that chose the picture, or closed it, counts only after it has been released.
 void ShowPictureScreen(const char* fileName) {
   DrawObject->ShowPcx(fileName, 0, 0);
+  IgnoreHeldKeys();
   for (;;) {
     if (MouseEnabled) PollMouse();
     if (LeaveKeyDown() || MouseLeftDown) break;
   }
   DrawObject->ShowInitialMeny();
   DrawMenu();
+  IgnoreHeldKeys();
 }
 
 void ChooseEntry(int entry) {
@@ -139,6 +146,7 @@ void MenuHover(int x, int y) {
 
 void RunMenuLoop() {
   running = true;
+  IgnoreHeldKeys();  // a key that skipped the intro chooses nothing
   while (running) {
     if (MouseEnabled) FollowMouse();
     if (KeyDown(VK_UP)) MoveHighlight(-1);

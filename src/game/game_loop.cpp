@@ -45,9 +45,9 @@ void FreeAlertSample(int32_t slot) {
   SampleSlots[slot].sample = 0;
 }
 
-// Down from 25 to 1, a step every 20 ms, then the module goes.
+// Down from 25 to 1, a step every 20 ms, then the module goes. A program that is closing stops it at once.
 void FadeOutGameMusic() {
-  for (int volume = kMusicVolume; volume >= 1; --volume) {
+  for (int volume = kMusicVolume; volume >= 1 && !CloseRequested(); --volume) {
     KitSetMusicVolume(MusicPlayHandle, volume);
     Delay(kFadeStepMs);
   }
@@ -65,6 +65,7 @@ MSG CGameLogic::RunGame() {
   }
   RunAlert();
   if (GlobalSettings.music) StartMusic(kGameMusicFile);
+  IgnoreHeldKeys();  // a key that cut the alert short does not also move the first piece
 
   MSG message{};
   for (;;) {
@@ -74,13 +75,16 @@ MSG CGameLogic::RunGame() {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
+    // The desktop's close request ends the game now, not two ticks later.
+    if (CloseRequested()) break;
     CheckLevel();
     PresentPiece();
     // The controls' own pauses count against the tick.
-    while (!Elapsed(tickStart, static_cast<uint32_t>(tickInterval))) {
+    while (!Elapsed(tickStart, static_cast<uint32_t>(tickInterval)) && !CloseRequested()) {
       UpdateActionCam();
       HandleKeys();
     }
+    if (CloseRequested()) continue;  // to the check above, after the close message
     if (FallStep()) continue;
     if (LandPiece()) {
       LogPrintf("Game over..:");
@@ -96,6 +100,7 @@ MSG CGameLogic::RunGame() {
   if (GlobalSettings.music) FadeOutGameMusic();
   PlayEventSound(*this, kGameOverFile);
   draw->ShowGameOver();
+  IgnoreHeldKeys();  // the Escape that ended the game does not end the picture as well
   const uint32_t shownAt = GetTickCount();
   while (!Elapsed(shownAt, kGameOverWaitMs) && !LeaveKeyDown()) {
   }
@@ -112,6 +117,7 @@ void CGameLogic::RunAlert() {
   if (!LoadSample(kEventSlot, kVoiceFile)) return;
   draw->ShowPcx("theme1a.pcx", 0, 0);
   draw->LoadPcxToBackBuffer("alert.pcx");
+  IgnoreHeldKeys();  // the key that started the game does not cut the alert short
 
   int frame = 0;
   for (int blink = 0; blink < kAlertBlinks; ++blink) {

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,9 +146,9 @@ TEST_P(EscapeTest, EscapeEndsTheGameAtTheNextTickWithoutTheGameOverLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameLoop, EscapeTest,
-    // Tapped: the game-over picture stays 2500 ms. Held: it also ends that wait at once.
+    // The game-over picture stays 2500 ms: an Escape still held from the game does not end it.
     ::testing::Values(EscapeCase{"Tapped", 1000, 30, 1000 + 2500, 1000 + 485 + 2500 + 400},
-                      EscapeCase{"Held", 0, 100000, 485, 485 + 400}),
+                      EscapeCase{"HeldOn", 10, 100000, 485 + 2500, 485 + 2500 + 400}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ABombThatLandsAtTheTopStillBlastsBeforeTheGameEnds) {
@@ -173,10 +175,43 @@ TEST_F(GameTest, ABombStillArmedWhenTheGameEndsLeavesNoVideoOpen) {
   Game().NextPiece();
   Game().ScoreBomb();
   ASSERT_NE(Draw().avi, nullptr);
-  testmode::TapKey(VK_ESCAPE, testmode::Now(), 100000);
+  testmode::TapKey(VK_ESCAPE, testmode::Now() + 10, 100000);
   Game().RunGame();
   EXPECT_EQ(Game().armedWeapon, kBomb) << "the bomb is never fired";
   EXPECT_EQ(Draw().avi, nullptr) << "the next game starts without a video";
+}
+
+// Left and Down held on through the game: every new piece moves left at once, before and after a
+// level change, with no release in between.
+TEST_F(GameTest, HeldKeysKeepActingAcrossNewPiecesAndALevelChange) {
+  Game().RollBlockValues();
+  Game().NextPiece();
+  const uint32_t start = testmode::Now();
+  testmode::SetKeyScript({{start + 10, VK_LEFT, true}, {start + 10, VK_DOWN, true}});
+  testmode::TapKey(VK_ESCAPE, start + 12000, 30);
+  testmode::At(start + 5000, [this] { Game().rowsCleared = Game().nextLevelRows; });
+  // Each piece as it came into play: the level then, and how far left it got.
+  struct Piece {
+    int32_t level;
+    int32_t leftmost;
+  };
+  std::vector<Piece> pieces;
+  int32_t lastY = INT32_MAX;
+  std::function<void()> watch = [&] {
+    if (Game().pieceY < lastY) pieces.push_back({Game().level, Game().pieceX});
+    lastY = Game().pieceY;
+    pieces.back().leftmost = std::min(pieces.back().leftmost, Game().pieceX);
+    testmode::At(testmode::Now() + 5, watch);
+  };
+  testmode::At(start + 20, watch);
+  Game().RunGame();
+  ASSERT_GE(pieces.size(), 4u);
+  int afterLevelChange = 0;
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {  // the last one may have come just before Escape
+    EXPECT_LE(pieces[i].leftmost, kStartX - 2 * kCellSize) << "piece " << i << " at level " << pieces[i].level;
+    if (pieces[i].level == 2) ++afterLevelChange;
+  }
+  EXPECT_GE(afterLevelChange, 1);
 }
 
 // ---- The alert, in the whole program ----

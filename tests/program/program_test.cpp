@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/globals.h"
 #include "platform/display/display_test.h"
@@ -23,6 +28,43 @@ using programtest::TurnWheel;
 std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
   std::string missing;
   return testsupport::ContainsInOrder(log, expected, &missing) ? std::string() : missing;
+}
+
+// A modder's files in other cases than the game names them: the settings file, a level file, and the
+// pictures that level file names in yet another case. Plain files are found without regard to case.
+TEST(WholeProgram, PlainFilesAreFoundWhateverTheirCase) {
+  namespace fs = std::filesystem;
+  ProgramRun run;
+  run.settings = programtest::Settings({});
+  run.plainFiles = true;
+  run.beforeStart = [] {
+    fs::rename("vexlin.cfg", "VexLin.CFG");
+    std::ifstream in("theme1.dat", std::ios::binary);
+    std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (const char* name : {"theme1bg.pcx", "theme1fr.pcx", "theme1st.pcx", "theme1np.pcx", "theme1go.pcx"}) {
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      level.replace(level.find(name), upper.size(), upper);
+    }
+    fs::remove("theme1.dat");
+    testsupport::WriteFile("Theme1.Dat", level);
+    fs::rename("theme1bg.pcx", "Theme1Bg.pcx");
+  };
+  run.steps = {{kMenuUp, 1, 300, Tap(VK_RETURN)},
+               {"level loaded", 1, 1500, Tap(VK_ESCAPE)},
+               {kMenuUp, 2, 300, Tap(VK_UP)},
+               {"", 1, 400, Tap(VK_RETURN)}};
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  EXPECT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_TRUE(outcome.messageBoxes.empty()) << "the settings file was found";
+  EXPECT_EQ(Missing(outcome.log, {"Trying to open file : theme1.dat", "Using background THEME1BG.PCX",
+                                  "Using frame THEME1FR.PCX", "level loaded", "****** END OF LOG ********"}),
+            "");
+  for (const std::string& line : outcome.log) {
+    EXPECT_NE(line.rfind("Error opening", 0), 0u) << line;
+    EXPECT_NE(line.rfind("Error loading", 0), 0u) << line;
+  }
 }
 
 TEST(WholeProgram, RunsFromStartToQuitThroughEveryScreen) {

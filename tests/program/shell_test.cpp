@@ -298,9 +298,11 @@ TEST_P(ShellCreditsAtQuitTest, StayEightSecondsUnlessAKeyOrTheButtonIsDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ShellCreditsAtQuitTest,
-    testing::Values(CreditsAtQuit{"EnterStillHeldEndsThemAtOnce", Input::Enter, Input::None, false, 0, 20},
-                    CreditsAtQuit{"SpaceStillHeldEndsThemAtOnce", Input::Space, Input::None, false, 0, 20},
-                    CreditsAtQuit{"LeftButtonStillHeldEndsThemAtOnce", Input::LeftButton, Input::None, false, 0, 20},
+    // The key or button that chose quit is still held when the credits show: it counts only after a release.
+    testing::Values(CreditsAtQuit{"EnterStillHeldLeavesThemTheirTime", Input::Enter, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"SpaceStillHeldLeavesThemTheirTime", Input::Space, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"LeftButtonStillHeldLeavesThemTheirTime", Input::LeftButton, Input::None, false, 8000, 8020},
+                    CreditsAtQuit{"EnterPressedAgainEndsThem", Input::Enter, Input::Enter, false, 1000, 1020},
                     CreditsAtQuit{"AfterTheWheelTheyStayEightSeconds", Input::Wheel, Input::None, false, 8000, 8020},
                     CreditsAtQuit{"EscapeEndsThem", Input::Wheel, Input::Escape, false, 1000, 1020},
                     CreditsAtQuit{"SpaceEndsThem", Input::Wheel, Input::Space, false, 1000, 1020},
@@ -327,9 +329,9 @@ TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseI
   const IntroCase& c = GetParam();
   ProgramRun run = Usual();
   if (c.mouseOff) run.beforeStart = [] { mousetest::FailStep(mousetest::Step::CreateInput); };
-  // A key or button still held when the menu comes up chooses its first entry, as any held choice
-  // does; the close request ends that game and then the program.
-  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
+  // A key or button still held when the menu comes up chooses nothing there; the close request ends
+  // the program from the menu.
+  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input, 3000)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
   const Outcome outcome = programtest::RunProgram(run);
   const uint32_t played = Between(outcome, kIntroStarts, kIntroOver);
   if (c.endsEarly) {
@@ -338,6 +340,7 @@ TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseI
   } else {
     EXPECT_GT(played, 3 * kIntroInputMs) << "played to its end";
   }
+  EXPECT_EQ(Count(outcome.log, "All Game fields set up and ready for use.."), 0) << "no game started";
   EXPECT_EQ(Missing(outcome.log, kShutdownLines), "");
 }
 
@@ -351,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Shell, ShellIntroTest,
                                          IntroCase{"MouseOffEscapeEndsIt", true, Input::Escape, true}),
                          [](const testing::TestParamInfo<IntroCase>& info) { return info.param.name; });
 
-// The desktop's close request, wherever the player is, ends the program through its quit sequence.
+// The desktop's close request, wherever the player is, ends the program through its quit sequence
+// within a second.
 struct CloseCase {
   const char* name;
   std::vector<Step> reach;  // from the first menu to the place of the request
@@ -362,11 +366,18 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class ShellCloseRequestTest : public testing::TestWithParam<CloseCase> {};
 
-TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequence) {
+constexpr uint32_t kCloseWithinMs = 1000;
+
+TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequenceWithinASecond) {
   const CloseCase& c = GetParam();
   ProgramRun run = Usual();
   run.steps = c.reach;
-  run.steps.push_back({"", 1, 0, [] { pump::RequestClose(); }});
+  uint32_t requestedAt = 0, endedAt = 0;
+  run.steps.push_back({"", 1, 0, [&] {
+                         requestedAt = testmode::Now();
+                         pump::RequestClose();
+                       }});
+  run.afterRun = [&] { endedAt = testmode::Now(); };
   const Outcome outcome = programtest::RunProgram(run);
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.stepsDone, run.steps.size());
@@ -375,23 +386,44 @@ TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequence) {
   EXPECT_EQ(Missing(outcome.log, expected), "");
   ASSERT_FALSE(outcome.log.empty());
   EXPECT_EQ(outcome.log.back(), kClosingBanner);
-  // The quit credits ended at once: the request holds Escape.
-  EXPECT_LE(Between(outcome, kQuit, kSoundDown), 20u);
+  EXPECT_LE(endedAt - requestedAt, kCloseWithinMs);
+  // The quit credits shown after the request ended at once: the request holds Escape.
+  if (SeenAt(outcome, kQuit) > requestedAt) EXPECT_LE(Between(outcome, kQuit, kSoundDown), 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ShellCloseRequestTest,
-                         testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
-                                         CloseCase{"FromHelp",
-                                                   {{kMenuUp, 1, 300, Tap(VK_DOWN)},
-                                                    {"", 1, 400, Tap(VK_DOWN)},
-                                                    {"", 1, 400, Tap(VK_RETURN)},
-                                                    {"Finished decoding pcx file : help.pcx", 1, 300, nullptr}},
-                                                   {"Finished decoding pcx file : help.pcx", kMenuUp}},
-                                         CloseCase{
-                                             "FromAGame",
-                                             {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 1500, nullptr}},
-                                             {"level loaded", "WIN-MESSAGE - Destroy window !", kMenuUp}}),
-                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+const std::string kHelpShown = "Finished decoding pcx file : help.pcx";
+const std::string kGameOverShown = "Loaded sound : data\\data009.pxd";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ShellCloseRequestTest,
+    testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
+                    CloseCase{"FromHelp",
+                              {{kMenuUp, 1, 300, Tap(VK_DOWN)},
+                               {"", 1, 400, Tap(VK_DOWN)},
+                               {"", 1, 400, Tap(VK_RETURN)},
+                               {kHelpShown, 1, 300, nullptr}},
+                              {kHelpShown, kMenuUp}},
+                    CloseCase{"FromCredits",
+                              {{kMenuUp, 1, 300, Tap(VK_UP)},
+                               {"", 1, 400, Tap(VK_UP)},
+                               {"", 1, 400, Tap(VK_RETURN)},
+                               {"Finished decoding pcx file : credits.pcx", 1, 300, nullptr}},
+                              {"Finished decoding pcx file : credits.pcx", kMenuUp}},
+                    CloseCase{"FromTheAlert",
+                              {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"Finished decoding pcx file : alert.pcx", 1, 1200, nullptr}},
+                              {"Finished decoding pcx file : alert.pcx", kMenuUp}},
+                    CloseCase{"FromAGame",
+                              {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 1500, nullptr}},
+                              {"level loaded", "WIN-MESSAGE - Destroy window !", kMenuUp}},
+                    CloseCase{"FromTheGameOverPicture",
+                              {{kMenuUp, 1, 300, Tap(VK_RETURN)},
+                               {"level loaded", 1, 1500, Tap(VK_ESCAPE)},
+                               {kGameOverShown, 1, 300, nullptr}},
+                              {"level loaded", kGameOverShown, kMenuUp}},
+                    CloseCase{"FromTheQuitCredits",
+                              {{kMenuUp, 1, 300, Tap(VK_UP)}, {"", 1, 400, Give(Input::Wheel)}, {kQuit, 1, 1000, nullptr}},
+                              {kMenuUp}}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
   ProgramRun run = Usual();

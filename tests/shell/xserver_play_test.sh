@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Plays the shipped program under a real X server (Xvfb): real key presses through the menu, a
-# game and quit, checked against the log; the window must carry the game's icon. Screenshots of
-# the menu and the game are kept in <build>/test-artefacts/.
+# Plays the shipped program under a real X server (Xvfb) with real key presses of 80 ms, as a player
+# presses them: the intro, the menu, help, Alt+Enter, a game, the game-over picture and quit. Every
+# press waits for the log line that shows its effect before the next one, so the run holds on a busy
+# machine. The window must carry the game's caption and icon. Screenshots of the menu and the game are
+# kept in <build>/test-artefacts/.
 set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
@@ -26,98 +28,152 @@ rm -f "$work/data/vexlin.log"
 # Xvfb picks a free display number itself and tells it on a file descriptor.
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
 server_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 log="$work/data/vexlin.log"
-count_lines() {
+limit=90  # seconds any one effect may take: generous for a sanitizer build beside a full load
+
+fail() {
+  echo "$1"
+  tail -n 30 "$log" 2>/dev/null || true
+  echo "0 passed, 1 failed"
+  exit 1
+}
+# How many log lines are exactly $1.
+count() {
   local n
-  n=$(grep -cF -- "$1" "$log" 2>/dev/null || true)
+  n=$(grep -cxF -- "$1" "$log" 2>/dev/null || true)
   echo "${n:-0}"
 }
-# Waits until the log has at least $2 lines matching $1 (fixed string), at most $3 seconds.
+# Waits until the log has at least $2 lines that are exactly $1.
 wait_for() {
-  local text=$1 count=$2 limit=$3 waited=0
-  while [ "$(count_lines "$text")" -lt "$count" ]; do
-    sleep 0.2
-    waited=$((waited + 1))
-    if [ "$waited" -gt $((limit * 5)) ]; then
-      echo "timed out waiting for: $text (x$count)"
-      tail -n 30 "$log" 2>/dev/null || true
-      exit 1
-    fi
-    kill -0 "$game_pid" 2>/dev/null || { echo "the program ended early"; tail -n 30 "$log" || true; exit 1; }
+  local text=$1 wanted=$2 start=$SECONDS
+  while [ "$(count "$text")" -lt "$wanted" ]; do
+    [ $((SECONDS - start)) -le "$limit" ] || fail "timed out waiting for: $text (x$wanted)"
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, waiting for: $text (x$wanted)"
+    sleep 0.05
   done
 }
-# A key held as long as a player holds it ($3 seconds, 0.15 by default: the game reads held keys,
-# so an instant tap can fall between two reads), then a pause of $2 seconds.
-key() {
+expect_count() {
+  [ "$(count "$1")" -eq "$2" ] || fail "$3 (\"$1\" logged $(count "$1") times, not $2)"
+}
+# A press as a player makes it: 80 ms down.
+press() {
   xdotool keydown "$1"
-  sleep "${3:-0.15}"
+  sleep 0.08
   xdotool keyup "$1"
-  sleep "${2:-0.4}"
+}
+# A press whose effect is one more line $2 in the log.
+press_for() {
+  local before
+  before=$(count "$2")
+  press "$1"
+  wait_for "$2" $((before + 1))
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
+
+intro="About to create avi surface"
+menu="Finished decoding pcx file : menu02.pcx"
+help="Finished decoding pcx file : help.pcx"
+game="All Game fields set up and ready for use.."
+alarm='Loaded sound : data\data003.pxd'
+level="****** Changing level to level 1"
+game_over='Loaded sound : data\data009.pxd'
+move="Playing sample nr 1"      # the menu's move sound
+rotate="Playing sample nr 3"
+hard_drop="Playing sample nr 4"
+quit="quit selected.."
+sound_down="Cleaning up Sound engine..."
 
 # In a sanitizer build the system's D-Bus, display and audio libraries keep a few blocks to the end,
 # some of them in plugins that are unloaded by then, so no suppression can name them: this run alone
 # checks no leaks (later options win). Every other whole-program run, the soak included, checks them.
+# Sound goes to SDL's dummy device, so the menu's sounds show in the log as the keys act.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-(cd "$work" && exec ./ombrix) &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec ./ombrix) &
 game_pid=$!
 
-# The menu is up once the menu strip has been decoded after start-up.
-wait_for "Finished decoding pcx file : menu02.pcx" 1 60
-sleep 1
-window=$(timeout 20 xdotool search --sync --name "Ombrix" 2>/dev/null | head -n1 || true)
-[ -n "$window" ] && { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true; }
+wait_for "$intro" 1
+window=$(timeout "$limit" xdotool search --sync --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
+[ -n "$window" ] || fail "no window titled \"Ombrix - BETA\""
+[ "$(xdotool getwindowname "$window")" = "Ombrix - BETA" ] || fail "the window is titled \"$(xdotool getwindowname "$window")\""
 # The window carries the game's icon (SDL hands it to the window manager as _NET_WM_ICON).
-if [ -n "$window" ] && command -v xprop >/dev/null; then
+if command -v xprop >/dev/null; then
   # Read whole first: grep -q would stop reading the long icon dump, and xprop's broken pipe would
   # fail the pipeline.
   icon=$(xprop -id "$window" _NET_WM_ICON 2>&1 || true)
-  grep -qF 'Icon (64 x 64)' <<<"$icon" || { echo "the window has no 64 x 64 icon: ${icon:0:200}"; exit 1; }
+  grep -qF 'Icon (64 x 64)' <<<"$icon" || fail "the window has no 64 x 64 icon: ${icon:0:200}"
 fi
-xdotool mousemove 640 512 || true
-shot xserver-menu.png
-key Down
-key Up
-key Return 0.2
-wait_for "****** Changing level to level" 1 30
-sleep 0.5
-key Left 0.2
-key Right 0.2
-key Up 0.2
-key space 0.5
-shot xserver-game.png
-key Escape 0.2 0.8
-# Back in the menu: the strip is decoded again.
-wait_for "Finished decoding pcx file : menu02.pcx" 2 30
-sleep 0.5
-for _ in 1 2 3 4; do key Down 0.4; done
-key Return 1
-key Escape 0.2
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+# The pointer rests outside the window, so it never moves the menu's cursor.
+xdotool mousemove 0 0 || true
 
-status=0
-for _ in $(seq 150); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.2
+# Space skips the intro, and the menu that comes up while it may still be down stays.
+press_for space "$menu"
+shot xserver-menu.png
+press_for Down "$move"
+expect_count "$game" 0 "the Space that skipped the intro started a game"
+press_for Down "$move"
+
+# Enter on help shows help, and help stays until Escape.
+press_for Return "$help"
+sleep 0.3
+expect_count "$menu" 1 "help closed by itself"
+press_for Escape "$menu"
+expect_count "$help" 1 "help came up again"
+
+# Alt+Enter on the help entry switches the window and does nothing else; the highlight still moves.
+press alt+Return
+press_for Up "$move"
+expect_count "$help" 1 "the Enter of Alt+Enter chose help"
+press alt+Return
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+press_for Up "$move"
+expect_count "$help" 1 "the Enter of Alt+Enter chose help"
+
+# A game: Enter starts it, Space cuts the alert short without dropping the first piece.
+press_for Return "$game"
+wait_for "$alarm" 1
+press_for space "$level"
+press_for Up "$rotate"
+expect_count "$hard_drop" 0 "the Space that cut the alert short dropped the first piece"
+press_for space "$hard_drop"
+shot xserver-game.png
+press_for Escape "$game_over"
+
+# A Space that skips the game-over picture returns to a menu that stays.
+press_for space "$menu"
+press_for Down "$move"
+expect_count "$game" 1 "the Space that skipped the game-over picture started a game"
+
+# Quit with Enter: the credits stay until Escape.
+for _ in 1 2 3; do press_for Down "$move"; done
+press_for Return "$quit"
+sleep 0.5
+expect_count "$sound_down" 0 "the credits at quit closed by themselves"
+press Escape
+
+start=$SECONDS
+while kill -0 "$game_pid" 2>/dev/null; do
+  [ $((SECONDS - start)) -le "$limit" ] || fail "the program did not end by itself within $limit seconds"
+  sleep 0.1
 done
-if kill -0 "$game_pid" 2>/dev/null; then
-  echo "the program did not end by itself within 30 seconds"
-  exit 1
-fi
+status=0
 wait "$game_pid" || status=$?
 game_pid=""
-[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+[ "$status" -eq 0 ] || fail "exit status $status"
 
 expected=(
-  "Finished decoding pcx file : menu02.pcx"
-  "****** Changing level to level 1"
-  "quit selected.."
-  "Cleaning up Sound engine..."
+  "$menu"
+  "$help"
+  "$game"
+  "$level"
+  "$game_over"
+  "$quit"
+  "$sound_down"
   "Recieved quit message - deleting objects.."
   "Drawobject deleted..."
   "Game logic object deleted.."
@@ -127,10 +183,7 @@ expected=(
 line=0
 for want in "${expected[@]}"; do
   found=$(tail -n +"$((line + 1))" "$log" | grep -nxF -- "$want" | head -n1 | cut -d: -f1 || true)
-  if [ -z "$found" ]; then
-    echo "log line missing or out of order: $want"
-    exit 1
-  fi
+  [ -n "$found" ] || fail "log line missing or out of order: $want"
   line=$((line + found))
 done
 cp "$log" "$artefacts/xserver-vexlin.log"

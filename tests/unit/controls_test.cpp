@@ -101,6 +101,19 @@ TEST_F(GameTest, AHeldKeyRepeatsAfterEachPause) {
   }
 }
 
+// A tap of 1 ms while a rotation's pause holds the game, released before the keys are read again,
+// still moves the piece once.
+TEST_F(GameTest, ATapDuringAPauseActsOnceAfterIt) {
+  StartAtLevel(1);
+  Place(4, 0, kStartX, 42);
+  const uint32_t start = testmode::Now();
+  testmode::TapKey(VK_UP, start, 30);
+  testmode::TapKey(VK_LEFT, start + 40, 1);
+  while (testmode::Now() - start < 300) Game().HandleKeys();
+  EXPECT_EQ(Game().pieceX, kStartX - kCellSize);
+  EXPECT_EQ(Game().pieceRotation, 3);
+}
+
 TEST_F(GameTest, HardDropCreditsOnlyTheRowsNotYetEarned) {
   StartAtLevel(1);
   Place(4, 0, kStartX, 0);

@@ -321,8 +321,15 @@ TEST(DisplayReal, NoDisplayMeansNoDevice) {
   EXPECT_EQ(device, nullptr);
 }
 
-TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
+LRESULT QuietProc(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
+
+TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScaleUnderTheGameWindowsCaption) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  WNDCLASSA windowClass;
+  windowClass.lpfnWndProc = QuietProc;
+  windowClass.lpszClassName = "CAPTIONTEST";
+  RegisterClassA(windowClass);
+  ASSERT_NE(CreateWindowExA(0, "CAPTIONTEST", "A caption - BETA", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr), nullptr);
   IDirectDraw* device = nullptr;
   IDirectDrawSurface* primary = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenPrimary(640, 480, 24, &device, &primary));
@@ -330,7 +337,7 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScale) {
   PumpFor(std::chrono::milliseconds(40));
   SDL_Window* window = GameWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_STREQ(SDL_GetWindowTitle(window), "Ombrix");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "A caption - BETA");
   const double scale = DisplayScale();
   EXPECT_GE(scale, 1.0);
   EXPECT_EQ(scale, static_cast<int>(scale));

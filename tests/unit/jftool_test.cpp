@@ -39,6 +39,19 @@ class JfToolTest : public LoggedTest {
 
 const std::string kBinary("\0\x01\xffMOJF\0\0", 9);
 
+// The tool finds its files as the game finds plain files: a name in another case finds the file. The
+// member keeps the name as given, and the archive itself is found the same way.
+TEST_F(JfToolTest, FindsFilesNamedInAnotherCase) {
+  testsupport::WriteFile(Dir() / "In" / "Title.PCX", kBinary);
+  const ToolRun pack = Tool({"pack", "data/vexlin.jf", "in/title.pcx"});
+  ASSERT_EQ(pack.exitCode, 0) << pack.err;
+  const ToolRun list = Tool({"list", "DATA/VEXLIN.JF"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(list.out, "title.pcx\t8\t9\n");
+  EXPECT_NE(Tool({"pack", "data/other.jf", "in/missing.pcx"}).exitCode, 0);
+  EXPECT_NE(Tool({"pack", "data/other.jf", "in"}).exitCode, 0) << "a directory is no file";
+}
+
 TEST_F(JfToolTest, PackListAndExtractGiveBackTheFiles) {
   testsupport::WriteFile(Dir() / "in" / "title.pcx", kBinary);
   testsupport::WriteFile(Dir() / "in" / "empty.dat", "");

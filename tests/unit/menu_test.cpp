@@ -177,6 +177,20 @@ TEST_F(MenuLoopTest, HeldEnterSwitchesTheStyleAtThe200MsPace) {
   EXPECT_EQ(seen, (std::vector<int32_t>{1, 0, 1, 1}));
 }
 
+// Space tapped for 1 ms while the menu waits out its pause after a move: the press is still seen once
+// the pause ends, and chooses the entry the move reached.
+TEST_F(MenuLoopTest, ATapDuringThePauseAfterAMoveChoosesOnce) {
+  MenuSelection = kMenuPlay;
+  StartMenu();
+  GlobalSettings.style = 0;
+  Tap(VK_DOWN, 0, 30);
+  Tap(VK_SPACE, 100, 1);
+  RunUntil(800);
+  EXPECT_EQ(MenuSelection, kMenuStyle);
+  EXPECT_EQ(GlobalSettings.style, 1);
+  EXPECT_EQ(Count(kSelectSound), 1);
+}
+
 // Moving the mouse: the cursor's top-left corner stays within 0 .. size − 17 of the screen.
 struct CursorMove {
   const char* name;
@@ -281,6 +295,23 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuHoverTest,
                            return "At" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
+// Pointing at another entry redraws it highlighted, over the cursor that points at it: the cursor is
+// drawn again and stays whole on the screen while the mouse rests.
+TEST_F(MenuLoopTest, TheCursorStaysShownOverANewlyHighlightedEntry) {
+  MenuSelection = kMenuStyle;
+  StartMenu();
+  Mouse({{0, 280, 90}});  // onto entry 2 at (300, 330)
+  RECT shown{};
+  At(300, [&] { shown = CursorOnScreen(); });
+  RunUntil(400);
+  ASSERT_EQ(MenuSelection, 2);
+  EXPECT_LT(shown.left, shown.right) << "the cursor is drawn";
+  EXPECT_GE(shown.left, 300) << Text(shown);
+  EXPECT_GE(shown.top, 330) << Text(shown);
+  EXPECT_LE(shown.right, 300 + kCursorSize) << Text(shown);
+  EXPECT_LE(shown.bottom, 330 + kCursorSize) << Text(shown);
+}
+
 TEST_F(MenuLoopTest, RestingOnAnEntryPlaysTheMoveSoundOnce) {
   MenuSelection = kMenuStyle;
   StartMenu();
@@ -296,10 +327,8 @@ enum class Input { None, Wheel, LeftButton, Escape, Space, Enter };
 struct PictureCase {
   const char* name;
   int entry;
-  Input choose;          // at 0 ms, with the entry highlighted
-  Input then;            // at 300 ms
-  bool chosenWithAHold;  // still held when the picture shows: it closes at once, and the menu, seeing
-                         // the key or button again, shows it again, and so on while it is held
+  Input choose;  // at 0 ms, with the entry highlighted; keys and buttons still held when the picture shows
+  Input then;    // at 300 ms
   bool leavesAt300;
 };
 
@@ -332,6 +361,8 @@ class MenuPictureTest : public MenuLoopTest, public testing::WithParamInterface<
   }
 };
 
+// The key or button that chose the picture counts there only once it has been released, so the
+// picture stays; whatever closes it does not choose it again in the menu.
 TEST_P(MenuPictureTest, StaysUntilEscapeSpaceEnterOrTheLeftButton) {
   const PictureCase& c = GetParam();
   MenuSelection = c.entry;
@@ -349,29 +380,28 @@ TEST_P(MenuPictureTest, StaysUntilEscapeSpaceEnterOrTheLeftButton) {
   });
   At(500, [&] { redrawsAt500 = Count(kMenuRedrawn); });
   RunUntil(700);  // the close request holds Escape, which closes a picture still up
-  if (c.chosenWithAHold) {
-    EXPECT_GT(showingsAt200, 1) << "closed at once while the key or button was held";
-  } else {
-    EXPECT_EQ(showingsAt200, 1);
-    EXPECT_EQ(redrawsAt200, 0) << "still showing";
-  }
+  EXPECT_EQ(showingsAt200, 1);
+  EXPECT_EQ(redrawsAt200, 0) << "still showing";
   EXPECT_EQ(redrawsAt500 > redrawsAt200, c.leavesAt300);
-  EXPECT_EQ(Count(picture), Count(kMenuRedrawn)) << "every picture was followed by the menu";
+  EXPECT_EQ(Count(picture), 1) << "shown once";
+  EXPECT_EQ(Count(kMenuRedrawn), 1) << "followed by the menu";
   EXPECT_EQ(MenuSelection, c.entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuPictureTest,
-    testing::Values(
-        PictureCase{"HelpWheelDoesNotLeave", kMenuHelp, Input::Wheel, Input::Wheel, false, false},
-        PictureCase{"HelpEscapeLeaves", kMenuHelp, Input::Wheel, Input::Escape, false, true},
-        PictureCase{"HelpSpaceLeaves", kMenuHelp, Input::Wheel, Input::Space, false, true},
-        PictureCase{"HelpLeftButtonLeaves", kMenuHelp, Input::Wheel, Input::LeftButton, false, true},
-        PictureCase{"HelpChosenWithAHeldKeyClosesAtOnce", kMenuHelp, Input::Enter, Input::None, true, false},
-        PictureCase{"HelpChosenWithAHeldButtonClosesAtOnce", kMenuHelp, Input::LeftButton, Input::None, true, false},
-        PictureCase{"CreditsWheelDoesNotLeave", kMenuCredits, Input::Wheel, Input::Wheel, false, false},
-        PictureCase{"CreditsEnterLeaves", kMenuCredits, Input::Wheel, Input::Enter, false, true},
-        PictureCase{"CreditsChosenWithAHeldKeyClosesAtOnce", kMenuCredits, Input::Space, Input::None, true, false}),
+    testing::Values(PictureCase{"HelpWheelDoesNotLeave", kMenuHelp, Input::Wheel, Input::Wheel, false},
+                    PictureCase{"HelpEscapeLeaves", kMenuHelp, Input::Wheel, Input::Escape, true},
+                    PictureCase{"HelpSpaceLeaves", kMenuHelp, Input::Wheel, Input::Space, true},
+                    PictureCase{"HelpLeftButtonLeaves", kMenuHelp, Input::Wheel, Input::LeftButton, true},
+                    PictureCase{"HelpChosenWithEnterStays", kMenuHelp, Input::Enter, Input::None, false},
+                    PictureCase{"HelpChosenWithEnterLeavesOnEscape", kMenuHelp, Input::Enter, Input::Escape, true},
+                    PictureCase{"HelpChosenWithTheButtonStays", kMenuHelp, Input::LeftButton, Input::None, false},
+                    PictureCase{"HelpChosenWithTheButtonLeavesOnIt", kMenuHelp, Input::LeftButton, Input::LeftButton, true},
+                    PictureCase{"CreditsWheelDoesNotLeave", kMenuCredits, Input::Wheel, Input::Wheel, false},
+                    PictureCase{"CreditsEnterLeaves", kMenuCredits, Input::Wheel, Input::Enter, true},
+                    PictureCase{"CreditsChosenWithSpaceStays", kMenuCredits, Input::Space, Input::None, false},
+                    PictureCase{"CreditsChosenWithSpaceLeavesOnSpace", kMenuCredits, Input::Space, Input::Space, true}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace

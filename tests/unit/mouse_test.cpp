@@ -1,6 +1,7 @@
 // The menu's mouse: setting it up step by step, polling it, and how any failure turns it off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/globals.h"
 #include "app/mouse.h"
 #include "logged_fixture.h"
+#include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_test.h"
 #include "platform/system/system_test_mode.h"
 
@@ -192,5 +194,61 @@ TEST_P(MouseWheelTest, WheelMovedFollowsEachReadAndIsNeverSetWithoutAWheel) {
 INSTANTIATE_TEST_SUITE_P(Mouse, MouseWheelTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
   return info.param ? "WithWheel" : "WithoutWheel";
 });
+
+// The left button as the screens read it: a click shorter than the gap between two reads still
+// reads down once, and a button held when a screen begins reads up until it has been released.
+struct ButtonReads {
+  const char* name;
+  std::vector<MouseEvent> script;
+  uint32_t ignoreAt;  // IgnoreHeldKeys at this time (0: never)
+  std::vector<uint32_t> readAt;
+  std::vector<bool> seen;
+};
+
+void PrintTo(const ButtonReads& c, std::ostream* out) { *out << c.name; }
+
+class MouseButtonReadTest : public MouseTest, public testing::WithParamInterface<ButtonReads> {};
+
+TEST_P(MouseButtonReadTest, SeesEachClickOnceAndIgnoresAButtonHeldAtAScreenChange) {
+  const ButtonReads& c = GetParam();
+  StartMouse();
+  const uint32_t start = testmode::Now();
+  std::vector<MouseEvent> script = c.script;
+  for (MouseEvent& event : script) event.time += start;
+  mousetest::SetMouseScript(script);
+  std::vector<uint32_t> events = c.readAt;
+  if (c.ignoreAt != 0) events.push_back(c.ignoreAt);
+  std::sort(events.begin(), events.end());
+  std::vector<bool> seen;
+  for (uint32_t at : events) {
+    RunClockTo(start + at);
+    if (at == c.ignoreAt) {
+      IgnoreHeldKeys();
+    } else {
+      PollMouse();
+      seen.push_back(MouseLeftDown);
+    }
+  }
+  EXPECT_EQ(seen, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, MouseButtonReadTest,
+    testing::Values(ButtonReads{"ClickBetweenTwoReadsReadsDownOnce",
+                                {{10, 0, 0, 0, 0, true}, {11, 0, 0, 0, 0, false}},
+                                0,
+                                {5, 20, 30},
+                                {false, true, false}},
+                    ButtonReads{"HeldAtAScreenChangeReadsUpUntilReleased",
+                                {{10, 0, 0, 0, 0, true}, {50, 0, 0, 0, 0, false}},
+                                20,
+                                {15, 30, 60},
+                                {true, false, false}},
+                    ButtonReads{"ClickedAgainAfterTheReleaseReadsDown",
+                                {{10, 0, 0, 0, 0, true}, {50, 0, 0, 0, 0, false}, {70, 0, 0, 0, 0, true}},
+                                20,
+                                {30, 80},
+                                {false, true}}),
+    [](const testing::TestParamInfo<ButtonReads>& info) { return info.param.name; });
 
 }  // namespace

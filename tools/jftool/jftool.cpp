@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "jf_image.h"
+#include "platform/system/system_files.h"
 
 namespace {
 
@@ -36,13 +36,17 @@ int Usage() {
   return kUsage;
 }
 
+// Files are found as the game finds its plain files, so a name in another case finds them too (the
+// path itself is the command line's, not placed in a game directory).
 bool ReadWholeFile(const std::string& path, Bytes* bytes) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::FILE* file = std::fopen(MatchFileCase(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  bytes->clear();
+  uint8_t chunk[1 << 16];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes->insert(bytes->end(), chunk, chunk + got);
+  const bool read = std::ferror(file) == 0;  // a directory opens but cannot be read
+  std::fclose(file);
+  return read;
 }
 
 // Writes beside the target first, so a failed write leaves no half-written file behind.

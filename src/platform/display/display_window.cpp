@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
@@ -17,10 +18,10 @@
 #include "platform/system/system_pump.h"
 #include "platform/system/system_rest.h"
 #include "platform/system/system_window.h"
+#include "platform/system/system_window_internal.h"
 
 namespace {
 
-constexpr const char* kWindowTitle = "Ombrix";
 constexpr const char* kWindowIcon = "ombrix.bmp";  // in the game directory, drawn by the data generator
 constexpr int kDefaultRefreshHz = 60;
 constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
@@ -253,8 +254,9 @@ void SetWindowIcon() {
 
 bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
-  data.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
-                                 height * factor, SDL_WINDOW_SHOWN);
+  // The desktop shows the game's own main window under its caption.
+  data.window = SDL_CreateWindow(window_internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor, SDL_WINDOW_SHOWN);
   if (data.window == nullptr) return false;
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
   if (data.renderer != nullptr && DrawnByTheCpu(data.renderer)) {
@@ -282,6 +284,21 @@ bool ShowsNothing(const char* driver) {
   return false;
 }
 
+// SDL settled on a driver that shows nothing: what each driver that shows windows said when asked.
+std::string WhyNoDisplay() {
+  std::string reasons;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || ShowsNothing(driver)) continue;
+    if (SDL_VideoInit(driver) == 0) {
+      SDL_VideoQuit();
+      continue;
+    }
+    reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  return reasons.empty() ? "no video driver that shows windows" : reasons;
+}
+
 }  // namespace
 
 namespace displayinternal {
@@ -290,9 +307,13 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    window_internal::NoteNoDisplay(SDL_GetError());
+    return false;
+  }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    window_internal::NoteNoDisplay(WhyNoDisplay());
     return false;
   }
   return true;

@@ -16,8 +16,14 @@ constexpr int VK_P = 0x50;
 constexpr uint16_t kKeyHeldBit = 0x8000;
 
 // The key's state at this moment: bit 0x8000 is set while the key is held. Runs the pump first.
-// Unknown codes read as not held.
+// Unknown codes read as not held. Two corrections for machines faster than the game's own: a press
+// released before this read came still reads as held once, and a key that was down at the last
+// IgnoreHeldKeys reads as not held until it has been released.
 int16_t GetAsyncKeyState(int virtualKey);
+
+// Every key and mouse button that is down now reads as up until it has been released. Called where a
+// new screen or wait begins, so the press that led to it does not act on it as well.
+void IgnoreHeldKeys();
 
 // True when the key's high bit is set: the test the whole game uses.
 inline bool KeyDown(int virtualKey) { return (static_cast<uint16_t>(GetAsyncKeyState(virtualKey)) & kKeyHeldBit) != 0; }

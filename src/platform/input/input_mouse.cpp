@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/display/display_window.h"
+#include "platform/input/input_mouse_internal.h"
 #include "platform/input/input_mouse_test.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
@@ -16,11 +17,15 @@ const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
 
 namespace {
 
+constexpr uint8_t kButtonDown = 0x80;
+
 struct State {
   // Movement gathered since the previous read; fractions of a game pixel carry over.
   double dx = 0, dy = 0;
   int32_t wheel = 0;
-  uint8_t buttons[4] = {};
+  bool buttons[4] = {};
+  bool stale[4] = {};    // down when a screen began: reads as up until released
+  bool clicked[4] = {};  // went down since the last read: reads as down once, however short
   bool havePointer = false;
   double lastX = 0, lastY = 0;
   bool listening = false;
@@ -47,6 +52,13 @@ void MoveTo(int windowX, int windowY) {
   data.havePointer = true;
 }
 
+void SetButton(int index, bool down) {
+  if (index < 0 || index >= 4) return;
+  if (down && !data.buttons[index]) data.clicked[index] = true;
+  if (!down) data.stale[index] = false;
+  data.buttons[index] = down;
+}
+
 int ButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 0;
@@ -67,9 +79,7 @@ void OnEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (const int index = ButtonIndex(event.button.button); index >= 0) {
-        data.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
-      }
+      SetButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_WINDOWEVENT:
       // The pointer left: its next entry must not count as a jump across the window.
@@ -86,7 +96,7 @@ void OnTestTick(uint32_t now) {
     data.dx += event.dx;
     data.dy += event.dy;
     if (!data.noWheel) data.wheel += event.wheel;
-    if (event.button >= 0 && event.button < 4) data.buttons[event.button] = event.down ? 0x80 : 0;
+    SetButton(event.button, event.down);
   }
 }
 
@@ -166,7 +176,11 @@ HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
   mouse->lY = TakeWhole(&data.dy);
   mouse->lZ = data.wheel;
   data.wheel = 0;
-  std::copy(std::begin(data.buttons), std::end(data.buttons), mouse->rgbButtons);
+  for (int i = 0; i < 4; ++i) {
+    const bool down = (data.buttons[i] && !data.stale[i]) || data.clicked[i];
+    mouse->rgbButtons[i] = down ? kButtonDown : 0;
+    data.clicked[i] = false;
+  }
   return DI_OK;
 }
 
@@ -180,6 +194,17 @@ uint32_t IDirectInputDevice::Release() {
   delete this;
   return 0;
 }
+
+namespace mouseinternal {
+
+void IgnoreHeldButtons() {
+  for (int i = 0; i < 4; ++i) {
+    data.stale[i] = data.buttons[i];
+    data.clicked[i] = false;
+  }
+}
+
+}  // namespace mouseinternal
 
 namespace mousetest {
 

@@ -33,5 +33,11 @@ HostPlaces FindHostPlaces(const HostSetting& setting);
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (system_files_test.h).
 std::string HostPath(std::string_view gameName);
-// fopen on HostPath(name); opening for writing makes the state folder first when the file lies there.
+// The host path as it exists: the path itself when it exists; otherwise each component that does not
+// exist as written is looked up in its directory without regard to (ASCII) case, as the game's own
+// system did ("Theme1BG.PCX" finds "theme1bg.pcx"). From the first component that matches nothing,
+// the rest stays as written, so a file about to be created is created under its own name.
+std::string MatchFileCase(const std::string& path);
+// fopen on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for writing
+// makes the state folder first when the file lies there.
 std::FILE* HostOpen(const char* gameName, const char* mode);

@@ -20,6 +20,10 @@ namespace {
 
 struct State {
   std::array<bool, 256> held{};
+  // Down when a screen began (or taken by the platform): reads as up until released.
+  std::array<bool, 256> stale{};
+  // Went down since the game last read it: reads as down once, however short the press.
+  std::array<bool, 256> tapped{};
   bool closeRequested = false;
   std::vector<EventListener> listeners;
   std::vector<TestTickListener> testListeners;
@@ -48,6 +52,8 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_PAUSE, {SDL_SCANCODE_PAUSE, SDL_SCANCODE_UNKNOWN}},
 };
 
+bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
+
 int VirtualKeyOf(SDL_Scancode scancode) {
   for (const KeyMapping& mapping : kKeyMap) {
     if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
@@ -61,15 +67,27 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
   return altEnter || key.keysym.scancode == SDL_SCANCODE_F11;
 }
 
+// A press the platform takes for itself: its key reads as up until it is released, so the game
+// never acts on it (the Enter of Alt+Enter does not choose a menu entry).
+void TakeKey(int virtualKey) {
+  if (!Known(virtualKey)) return;
+  data.stale[virtualKey] = true;
+  data.tapped[virtualKey] = false;
+}
+
 void HandleEvent(const SDL_Event& event) {
   for (EventListener listener : data.listeners) listener(event);
   switch (event.type) {
     case SDL_KEYDOWN:
       if (IsFullscreenToggle(event.key)) {
         if (!event.key.repeat && data.fullscreenToggle) data.fullscreenToggle();
+        TakeKey(VirtualKeyOf(event.key.keysym.scancode));
       } else if (!event.key.repeat) {
         if (const int vk = VirtualKeyOf(event.key.keysym.scancode)) KeyPressed(vk);
       }
+      break;
+    case SDL_KEYUP:
+      if (const int vk = VirtualKeyOf(event.key.keysym.scancode)) KeyReleased(vk);
       break;
     case SDL_QUIT:
       RequestClose();
@@ -91,7 +109,7 @@ void ReadKeyboardState() {
     for (SDL_Scancode code : mapping.scancodes) {
       if (code != SDL_SCANCODE_UNKNOWN && code < count && keys[code]) down = true;
     }
-    data.held[mapping.virtualKey] = down;
+    SetKeyHeld(mapping.virtualKey, down);
   }
 }
 
@@ -151,16 +169,44 @@ void AddTestTickListener(TestTickListener listener) { data.testListeners.push_ba
 
 bool KeyHeld(int virtualKey) {
   if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
-  return virtualKey >= 0 && virtualKey < 256 && (data.held[virtualKey] || gamepad::Holds(virtualKey));
+  if (!Known(virtualKey)) return false;
+  const bool down = data.held[virtualKey] || gamepad::Holds(virtualKey);
+  if (!down) data.stale[virtualKey] = false;  // released, on the keyboard or a controller
+  return (down && !data.stale[virtualKey]) || data.tapped[virtualKey];
+}
+
+bool ReadKey(int virtualKey) {
+  const bool down = KeyHeld(virtualKey);
+  if (Known(virtualKey)) data.tapped[virtualKey] = false;
+  return down;
 }
 
 void SetKeyHeld(int virtualKey, bool held) {
-  if (virtualKey >= 0 && virtualKey < 256) data.held[virtualKey] = held;
+  if (!Known(virtualKey)) return;
+  data.held[virtualKey] = held;
+  if (!held) data.stale[virtualKey] = false;
 }
 
 void KeyPressed(int virtualKey) {
-  if (pausing::TakesKeyPress(virtualKey)) return;
+  if (pausing::TakesKeyPress(virtualKey)) return;  // the pause's own: no message, nothing to see later
+  if (Known(virtualKey)) data.tapped[virtualKey] = true;
   window_internal::PostKeyDown(virtualKey);
+}
+
+void KeyReleased(int virtualKey) {
+  if (Known(virtualKey)) data.stale[virtualKey] = false;
+}
+
+void ScriptKey(int virtualKey, bool down) {
+  if (!Known(virtualKey)) return;
+  const bool wasDown = data.held[virtualKey];
+  SetKeyHeld(virtualKey, down);
+  if (down && !wasDown) KeyPressed(virtualKey);
+}
+
+void IgnoreHeldKeys() {
+  for (int key = 0; key < 256; ++key) data.stale[key] = data.held[key] || gamepad::Holds(key);
+  data.tapped.fill(false);
 }
 
 bool CloseRequested() { return data.closeRequested; }
@@ -174,6 +220,8 @@ void ClearCloseRequest() { data.closeRequested = false; }
 
 void Reset() {
   data.held.fill(false);
+  data.stale.fill(false);
+  data.tapped.fill(false);
   data.closeRequested = false;
 }
 

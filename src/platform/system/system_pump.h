@@ -34,11 +34,22 @@ using TestTickListener = void (*)(uint32_t now);
 void AddTestTickListener(TestTickListener listener);
 
 // The key state the pump keeps, by virtual-key code (0..255), with what the game controllers hold.
-bool KeyHeld(int virtualKey);
-void SetKeyHeld(int virtualKey, bool held);  // test mode and the SDL event handling
-// A key went down: posts WM_KEYDOWN to the queue (which TranslateMessage turns into WM_CHAR),
-// unless the pause takes the press for itself (P, Pause, any key while paused).
+// A key reads as down while it is held, unless it was already down when the game last called
+// IgnoreHeldKeys (or the platform took its press) and has not been released since; and a press reads
+// as down at least once, at the next read, even when it was released before that read came.
+bool KeyHeld(int virtualKey);  // what the next read gives
+bool ReadKey(int virtualKey);  // the game's read: KeyHeld, and the press it reported is used up
+void SetKeyHeld(int virtualKey, bool held);  // the key is down or up now (a release ends staleness)
+// A key went down: it counts as pressed for the next read, and posts WM_KEYDOWN to the queue (which
+// TranslateMessage turns into WM_CHAR); unless the pause takes the press for itself (P, Pause, any
+// key while paused).
 void KeyPressed(int virtualKey);
+// A key went up (a press and its release can both come between two reads of the keyboard's state).
+void KeyReleased(int virtualKey);
+// Test mode's key scripts: the key goes down or up, as a press or a release from the keyboard would.
+void ScriptKey(int virtualKey, bool down);
+// Every key down now reads as up until it has been released.
+void IgnoreHeldKeys();
 
 // The desktop asked the window to close (its close button or the window manager).
 bool CloseRequested();

@@ -110,9 +110,7 @@ uint32_t TakeTick() {
 void ApplyDueKeys() {
   while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= data.now) {
     const KeyEvent& event = data.script[data.nextEvent++];
-    const bool wasHeld = pump::KeyHeld(event.virtualKey);
-    pump::SetKeyHeld(event.virtualKey, event.down);
-    if (event.down && !wasHeld) pump::KeyPressed(event.virtualKey);
+    pump::ScriptKey(event.virtualKey, event.down);
   }
 }
 

@@ -47,6 +47,7 @@ struct State {
   bool quitPosted = false;
   int quitCode = 0;
   int cursorCount = 0;
+  std::string noDisplay;  // see window_internal::NoteNoDisplay
 };
 State data;
 
@@ -193,8 +194,10 @@ int MessageBoxA(HWND, const char* text, const char* caption, uint32_t) {
     testmode::internal::RecordMessageBox(body);
     return 1;
   }
+  // Without a display the text goes to standard error, after one line that says why in SDL's words.
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", body, nullptr) != 0) {
-    std::fprintf(stderr, "%s\n", body);
+    const std::string reason = data.noDisplay.empty() ? SDL_GetError() : data.noDisplay;
+    std::fprintf(stderr, "No display to show a message box on (SDL: %s). The message:\n%s\n", reason.c_str(), body);
   }
   return 1;
 }
@@ -221,6 +224,10 @@ void PostKeyDown(int virtualKey) {
 void PostCloseToMainWindow() {
   if (HWND window = FirstLiveWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
 }
+
+void NoteNoDisplay(const std::string& reason) { data.noDisplay = reason; }
+
+const char* MainWindowCaption() { return data.windows.empty() ? "" : data.windows.front()->caption.c_str(); }
 
 }  // namespace window_internal
 

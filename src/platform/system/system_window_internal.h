@@ -1,5 +1,6 @@
 // What the pump needs from the window module.
 #pragma once
+#include <string>
 
 namespace window_internal {
 
@@ -8,5 +9,9 @@ namespace window_internal {
 void PostKeyDown(int virtualKey);
 // The desktop's close request reaches the first window that was created as WM_CLOSE.
 void PostCloseToMainWindow();
+// The caption of the first window that was created (the game's main window); empty before there is one.
+const char* MainWindowCaption();
+// Why the display could not open, in SDL's words; a message box that cannot be shown says it first.
+void NoteNoDisplay(const std::string& reason);
 
 }  // namespace window_internal

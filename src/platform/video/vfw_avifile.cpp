@@ -175,7 +175,7 @@ HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC 
   *stream = nullptr;
   if (!fileName || type != streamtypeVIDEO || streamNumber != 0) return AVIERR_FILEOPEN;
   QuietFfmpeg();
-  const std::string path = HostPath(fileName);
+  const std::string path = MatchFileCase(HostPath(fileName));
   auto* s = new AviStream;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   const bool headerRead = file && ReadAviVideoHeader(file, &s->header);
