@@ -24,6 +24,11 @@ struct Comparison {
 int Declare(Comparison row);
 const std::vector<Comparison>& Declared();
 
+// A line of text for the report, below the tables (figures that are neither a time nor a row). The
+// text before its first colon names it: a later note of that name replaces the earlier one.
+void Note(const std::string& text);
+const std::vector<std::string>& Notes();
+
 }  // namespace bench
 
 #define OMBRIX_BENCH_CAT2(a, b) a##b

@@ -171,6 +171,8 @@ void Report(const std::string& markdownPath, size_t repetitions, const std::vect
     const Unit unit = UnitFor(s.median);
     std::printf("%s %.4g %s (noise ±%.0f%%)\n", name.c_str(), s.median * unit.perSecond, unit.name, 50 * s.spread);
   }
+  if (!bench::Notes().empty()) std::printf("\nNotes\n");
+  for (const std::string& note : bench::Notes()) std::printf("%s\n", note.c_str());
 
   if (markdownPath.empty()) return;
   std::ofstream md(markdownPath);
@@ -187,6 +189,8 @@ void Report(const std::string& markdownPath, size_t repetitions, const std::vect
     md << "| `" << name << "` | " << Format("%.4g", s.median * unit.perSecond) << " " << unit.name << " | ±"
        << Format("%.0f", 50 * s.spread) << "% |\n";
   }
+  if (!bench::Notes().empty()) md << "\n";
+  for (const std::string& note : bench::Notes()) md << "- " << note << "\n";
 }
 
 std::vector<RowResult> EvaluateAll() {

@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 640, kH = 480;
 
 OMBRIX_COMPARISON({"present_640x480_32", "bare SDL upload + present", bench::Goal::kCostAtMost, 1.5});
+// The median latency of the pump that ran on every query without rest, on this machine, plus 1 ms.
+OMBRIX_COMPARISON({"key_to_present_latency", "9.15 ms (8.15 ms before the pump rested, + 1 ms)",
+                   bench::Goal::kCostAtMost, 1.0, 9.15e-3});
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -65,13 +68,14 @@ struct Screen {
     if (device) device->Release();
     displaytest::AcceptInvisibleVideo(false);
   }
-  // A change the size of one pixel: the whole primary is uploaded at the next present either way.
-  void Touch(uint32_t colour) {
+  // A change of one pixel (a whole-screen change without `area`): where the window keeps its
+  // picture between presents, the next present uploads only what changed.
+  void Touch(uint32_t colour, RECT* area = nullptr) {
     RECT pixel{0, 0, 1, 1};
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = colour;
-    primary->Blt(&pixel, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    primary->Blt(area ? area : &pixel, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   }
 };
 
@@ -85,8 +89,9 @@ void PresentOurs(benchmark::State& state) {
   }
   state.SetLabel(screen.renderer);
   uint32_t colour = 0;
+  RECT whole{0, 0, kW, kH};
   for (auto _ : state) {
-    screen.Touch(++colour);
+    screen.Touch(++colour, &whole);
     const int before = DisplayPresentCount();
     double seconds = 0;
     while (DisplayPresentCount() == before) {
@@ -195,4 +200,4 @@ void KeyToPresentLatency(benchmark::State& state) {
 
 BENCHMARK(PresentOurs)->Name("present_640x480_32/ours")->UseManualTime()->Iterations(40);
 BENCHMARK(PresentBareSdl)->Name("present_640x480_32/peer")->UseManualTime()->Iterations(40);
-BENCHMARK(KeyToPresentLatency)->Name("key_to_present_latency")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToPresentLatency)->Name("key_to_present_latency/ours")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);

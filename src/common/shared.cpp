@@ -1,4 +1,4 @@
-// The fatal error box and the busy-wait delay that the whole game uses.
+// The fatal error box and the delay that the whole game uses.
 #include "common/shared.h"
 
 #include "common/globals.h"
@@ -13,6 +13,9 @@ void ShowErrorBox() {
 
 void Delay(uint32_t milliseconds) {
   const uint32_t start = GetTickCount();
+  // The sleep lasts the whole length from this moment, so the tick count has moved on by at least
+  // as much when it ends; the polling is the last word (and the whole wait in test mode).
+  Sleep(milliseconds);
   while (GetTickCount() - start < milliseconds) {
   }
 }

@@ -1,4 +1,4 @@
-// The helpers every room uses: the fatal error box, the busy-wait delay and the keys that end a wait.
+// The helpers every room uses: the fatal error box, the delay and the keys that end a wait.
 #pragma once
 #include <cstdint>
 
@@ -6,8 +6,9 @@
 // and one OK button. Writes nothing to the log.
 void ShowErrorBox();
 
-// Busy-waits until `milliseconds` have passed on the tick count (unsigned difference). No sleep and
-// no message handling: every pause of the game is one of these.
+// Waits until `milliseconds` have passed on the tick count (unsigned difference): sleeps that long,
+// then polls the tick count until it agrees. No message handling: every pause of the game is one of
+// these. In test mode the sleep returns at once, so the virtual clock sees the same readings.
 void Delay(uint32_t milliseconds);
 
 // Escape, Space or Enter is held: the keys that end the intro, the alert, a picture screen and the

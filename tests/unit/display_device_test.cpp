@@ -392,49 +392,99 @@ TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
 }
 
 
-// SDL's dummy video driver, let in as the benchmarks let it in: a window of a size that is no whole
-// multiple of the game's shows the picture at a whole scale, and every pixel around it is black,
-// even where something else was drawn before.
-TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputPixel) {
-  const char* before = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = before ? before : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  displaytest::AcceptInvisibleVideo(true);
+// SDL's dummy video driver, let in as the benchmarks let it in, with the real device's window at
+// 1000 x 731: a size that is no whole multiple of the game's 320 x 240 (scale 3, the picture at 20, 5).
+struct DummyWindow {
+  std::string savedDriver;
+  bool hadDriver = false;
   IDirectDraw* device = nullptr;
   IDirectDrawSurface* primary = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, 32, &device, &primary));
-  SDL_Window* window = GameWindow();
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1000, 731);
-  PumpFor(std::chrono::milliseconds(40));
-  SDL_Renderer* renderer = SDL_GetRenderer(window);
-  ASSERT_NE(renderer, nullptr);
+  SDL_Renderer* renderer = nullptr;
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  ASSERT_EQ(outW, 1000);
-  ASSERT_EQ(outH, 731);
-  // Something that is not black everywhere, as another program or an earlier mode may leave it.
-  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-  SDL_RenderClear(renderer);
-  EXPECT_EQ(Fill(primary, nullptr, 0x2080FF), DD_OK);
-  PumpFor(std::chrono::milliseconds(40));
 
-  std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), outW * 4), 0);
-  // Scale 3: the picture is 960 x 720 at (20, 5).
-  for (int y = 0; y < outH; ++y) {
-    for (int x = 0; x < outW; ++x) {
-      const bool inside = x >= 20 && x < 980 && y >= 5 && y < 725;
-      ASSERT_EQ(pixels[static_cast<size_t>(y) * outW + x] & 0xFFFFFF, inside ? 0x2080FFu : 0u) << x << ", " << y;
+  void Open(int bits) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    hadDriver = before != nullptr;
+    savedDriver = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    displaytest::AcceptInvisibleVideo(true);
+    ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
+    SDL_Window* window = GameWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1000, 731);
+    PumpFor(std::chrono::milliseconds(40));
+    renderer = SDL_GetRenderer(window);
+    ASSERT_NE(renderer, nullptr);
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    ASSERT_EQ(outW, 1000);
+    ASSERT_EQ(outH, 731);
+  }
+  std::vector<uint32_t> Output() const {
+    std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), outW * 4), 0);
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+  }
+  ~DummyWindow() {
+    if (primary) primary->Release();
+    if (device) device->Release();
+    displaytest::AcceptInvisibleVideo(false);
+    if (hadDriver) {
+      setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
     }
   }
-  primary->Release();
-  device->Release();
-  displaytest::AcceptInvisibleVideo(false);
-  if (before) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
+};
+
+// Every pixel around the picture is black, even where something else was drawn before.
+TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputPixel) {
+  DummyWindow screen;
+  ASSERT_NO_FATAL_FAILURE(screen.Open(32));
+  // Something that is not black everywhere, as another program or an earlier mode may leave it.
+  SDL_SetRenderDrawColor(screen.renderer, 255, 255, 255, 255);
+  SDL_RenderClear(screen.renderer);
+  EXPECT_EQ(Fill(screen.primary, nullptr, 0x2080FF), DD_OK);
+  PumpFor(std::chrono::milliseconds(40));
+
+  const std::vector<uint32_t> pixels = screen.Output();
+  for (int y = 0; y < screen.outH; ++y) {
+    for (int x = 0; x < screen.outW; ++x) {
+      const bool inside = x >= 20 && x < 980 && y >= 5 && y < 725;
+      ASSERT_EQ(pixels[static_cast<size_t>(y) * screen.outW + x], inside ? 0x2080FFu : 0u) << x << ", " << y;
+    }
+  }
+}
+
+// The software renderer keeps its picture, so a present after small changes sends only the part
+// they cover: each change shows where it belongs, at the scale, and everything else stays.
+TEST(DisplayDummyDriver, APresentAfterSmallChangesShowsThemAndKeepsTheRest) {
+  for (int bits : {32, 24}) {
+    DummyWindow screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open(bits));
+    EXPECT_EQ(Fill(screen.primary, nullptr, 0x2080FF), DD_OK);
+    PumpFor(std::chrono::milliseconds(40));
+    const int presents = DisplayPresentCount();
+    // Two changes far apart before one present, the second at the picture's last pixel.
+    RECT first{10, 20, 30, 25}, second{319, 239, 320, 240};
+    EXPECT_EQ(Fill(screen.primary, &first, 0xFF0000), DD_OK);
+    EXPECT_EQ(Fill(screen.primary, &second, 0x00FF00), DD_OK);
+    PumpFor(std::chrono::milliseconds(40));
+    EXPECT_EQ(DisplayPresentCount(), presents + 1) << bits;
+
+    const std::vector<uint32_t> pixels = screen.Output();
+    for (int y = 0; y < screen.outH; ++y) {
+      for (int x = 0; x < screen.outW; ++x) {
+        uint32_t expected = 0;
+        if (x >= 20 && x < 980 && y >= 5 && y < 725) {
+          const int gx = (x - 20) / 3, gy = (y - 5) / 3;
+          expected = 0x2080FF;
+          if (gx >= first.left && gx < first.right && gy >= first.top && gy < first.bottom) expected = 0xFF0000;
+          if (gx == 319 && gy == 239) expected = 0x00FF00;
+        }
+        ASSERT_EQ(pixels[static_cast<size_t>(y) * screen.outW + x], expected) << bits << ": " << x << ", " << y;
+      }
+    }
   }
 }
 

@@ -80,8 +80,8 @@ uint32_t IDirectDrawSurface::PixelAt(int x, int y) const {
   return displayblit::ReadPixel(memory_ + static_cast<std::ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_, bytesPerPixel_);
 }
 
-void IDirectDrawSurface::Changed() {
-  if (primary_ && device_ != nullptr && device_->windowOpen_) displayinternal::MarkDirty();
+void IDirectDrawSurface::Changed(const RECT* area) {
+  if (primary_ && device_ != nullptr && device_->windowOpen_) displayinternal::MarkDirty(area);
 }
 
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, uint32_t, void*) {
@@ -108,7 +108,7 @@ HRESULT IDirectDrawSurface::Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* sr
     RECT area;
     if (!ResolveRect(dstRect, *this, &area)) return DDERR_INVALIDRECT;
     displayblit::Fill(AreaOf(*this, area), bytesPerPixel_, fx->dwFillColor);
-    Changed();
+    Changed(&area);
     return DD_OK;
   }
   const bool keyed = (flags & DDBLT_KEYSRC) != 0;
@@ -153,7 +153,7 @@ HRESULT IDirectDrawSurface::CopyFrom(const RECT& dst, IDirectDrawSurface* src, c
       displayblit::Stretch(to, from, bytesPerPixel_, keyed, src->key_);
     }
   }
-  Changed();
+  Changed(&dst);
   return DD_OK;
 }
 

@@ -135,7 +135,7 @@ class IDirectDrawSurface {
   uint32_t caps_ = 0;
   HRESULT CopyRefused(const IDirectDrawSurface* src, bool keyed) const;
   HRESULT CopyFrom(const RECT& dst, IDirectDrawSurface* src, const RECT& srcArea, bool keyed);
-  void Changed();
+  void Changed(const RECT* area = nullptr);  // null: all of it
 };
 
 class IDirectDraw {

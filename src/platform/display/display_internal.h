@@ -2,6 +2,8 @@
 // Internal to the display: neither the game nor the tests call these.
 #pragma once
 
+#include "platform/display/display.h"
+
 class IDirectDraw;
 class IDirectDrawSurface;
 
@@ -24,7 +26,7 @@ void StopVideo();
 bool OpenWindow(int width, int height, int bitsPerPixel);
 void CloseWindow();
 void ShowSurface(IDirectDrawSurface* primary);  // the surface the window presents, or null
-void MarkDirty();                         // the primary changed
+void MarkDirty(const RECT* area = nullptr);  // the primary changed there (null: all of it)
 void NoteGameSize(int width, int height); // the display mode's size, for the window-to-game mapping
 
 }  // namespace displayinternal

@@ -16,6 +16,7 @@
 #include "platform/system/system_files.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
+#include "platform/system/system_rest.h"
 #include "platform/system/system_window.h"
 #include "platform/system/system_window_internal.h"
 
@@ -35,6 +36,10 @@ struct Presenter {
   int gameW = 0, gameH = 0;  // the display mode: the game's logical size
   IDirectDrawSurface* primary = nullptr;
   bool dirty = false;
+  // What changed since the last present, in the primary's pixels; everything when `wholeChanged`.
+  RECT changed{};
+  bool wholeChanged = false;
+  bool keepsPicture = false;  // the renderer's output stays between presents (SDL's software renderer)
   Clock::duration refresh = std::chrono::milliseconds(16);
   Clock::time_point lastPresent{};
   int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
@@ -43,6 +48,11 @@ struct Presenter {
   bool dimmed = false;
 };
 Presenter data;
+
+void MarkAllChanged() {
+  data.dirty = true;
+  data.wholeChanged = true;
+}
 
 // Where the game's picture sits in an output of the given size.
 struct Layout {
@@ -95,24 +105,35 @@ bool EnsureTexture(int width, int height) {
 }
 
 // 32-bit surfaces are the texture's own layout (B, G, R, unused); 3-byte pixels are widened.
-bool Upload(const IDirectDrawSurface& surface) {
+bool Upload(const IDirectDrawSurface& surface, const SDL_Rect& area) {
   if (!EnsureTexture(surface.Width(), surface.Height())) return false;
-  if (surface.BytesPerPixel() == 4) {
-    return SDL_UpdateTexture(data.texture, nullptr, surface.Memory(), surface.Pitch()) == 0;
-  }
+  const int bytes = surface.BytesPerPixel();
+  const uint8_t* first = surface.Memory() + static_cast<std::ptrdiff_t>(area.y) * surface.Pitch() + area.x * bytes;
+  if (bytes == 4) return SDL_UpdateTexture(data.texture, &area, first, surface.Pitch()) == 0;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(data.texture, nullptr, &pixels, &pitch) != 0) return false;
-  for (int y = 0; y < surface.Height(); ++y) {
-    const uint8_t* from = surface.Memory() + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
+  if (SDL_LockTexture(data.texture, &area, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < area.h; ++y) {
+    const uint8_t* from = first + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
     uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < surface.Width(); ++x) {
+    for (int x = 0; x < area.w; ++x) {
       std::memcpy(to + 4 * x, from + 3 * x, 3);
       to[4 * x + 3] = 0;
     }
   }
   SDL_UnlockTexture(data.texture);
   return true;
+}
+
+// The part of the primary this present shows anew: only what changed where the renderer keeps its
+// picture and the scale is whole, so a small change costs a small present.
+SDL_Rect PresentedArea(const IDirectDrawSurface& surface, const Layout& layout, bool wholeOutput) {
+  const SDL_Rect whole{0, 0, surface.Width(), surface.Height()};
+  if (wholeOutput || !data.keepsPicture || layout.scale < 1.0) return whole;
+  SDL_Rect changed{data.changed.left, data.changed.top, data.changed.right - data.changed.left,
+                   data.changed.bottom - data.changed.top};
+  SDL_Rect area{};
+  return SDL_IntersectRect(&changed, &whole, &area) ? area : whole;
 }
 
 void ApplyCursor() {
@@ -127,39 +148,55 @@ void Present() {
   ApplyCursor();
   if (pausing::Paused() != data.dimmed) {
     data.dimmed = !data.dimmed;
-    data.dirty = true;
+    MarkAllChanged();
   }
   if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
   const Clock::time_point now = Clock::now();
   if (now - data.lastPresent < data.refresh) return;
   data.lastPresent = now;
+  const bool wholeOutput = data.wholeChanged;
   data.dirty = false;
-  if (!Upload(*data.primary)) return;
+  data.wholeChanged = false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
   const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
-  const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
-  // Black only where the picture does not reach: clearing the whole output first would write
-  // every covered pixel twice.
-  const SDL_Rect borders[] = {{0, 0, outW, layout.y},
-                              {0, layout.y + layout.h, outW, outH - layout.y - layout.h},
-                              {0, layout.y, layout.x, layout.h},
-                              {layout.x + layout.w, layout.y, outW - layout.x - layout.w, layout.h}};
-  SDL_Rect visible[4];
-  int count = 0;
-  for (const SDL_Rect& border : borders) {
-    if (border.w > 0 && border.h > 0) visible[count++] = border;
+  const SDL_Rect area = PresentedArea(*data.primary, layout, wholeOutput);
+  if (!Upload(*data.primary, area)) return;
+  const bool whole = area.w == data.primary->Width() && area.h == data.primary->Height();
+  if (whole) {
+    // Black only where the picture does not reach: clearing the whole output first would write
+    // every covered pixel twice.
+    const SDL_Rect borders[] = {{0, 0, outW, layout.y},
+                                {0, layout.y + layout.h, outW, outH - layout.y - layout.h},
+                                {0, layout.y, layout.x, layout.h},
+                                {layout.x + layout.w, layout.y, outW - layout.x - layout.w, layout.h}};
+    SDL_Rect visible[4];
+    int count = 0;
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) visible[count++] = border;
+    }
+    if (count > 0) {
+      SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRects(data.renderer, visible, count);
+    }
   }
-  if (count > 0) {
-    SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRects(data.renderer, visible, count);
-  }
+  const SDL_Rect target = whole ? SDL_Rect{layout.x, layout.y, layout.w, layout.h}
+                                : SDL_Rect{layout.x + static_cast<int>(area.x * layout.scale),
+                                           layout.y + static_cast<int>(area.y * layout.scale),
+                                           static_cast<int>(area.w * layout.scale),
+                                           static_cast<int>(area.h * layout.scale)};
   // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
   const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
   SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
-  SDL_RenderCopy(data.renderer, data.texture, nullptr, &target);
+  SDL_RenderCopy(data.renderer, data.texture, &area, &target);
   SDL_RenderPresent(data.renderer);
   ++data.presents;
+}
+
+// When the pump must next run for a present: a changed primary waits for the next refresh.
+Clock::time_point PresentDue() {
+  if (data.window == nullptr || !data.dirty || data.primary == nullptr) return Clock::time_point::max();
+  return data.lastPresent + data.refresh;
 }
 
 void ToggleFullscreen() {
@@ -167,7 +204,7 @@ void ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(data.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(data.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   data.refresh = RefreshInterval();
-  data.dirty = true;
+  MarkAllChanged();
 }
 
 void OnEvent(const SDL_Event& event) {
@@ -177,11 +214,34 @@ void OnEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MOVED:
-      data.dirty = true;
+      MarkAllChanged();
       break;
     default:
       break;
   }
+}
+
+// OpenGL drawn by the CPU (a virtual X server, a machine without a GPU driver) costs several times
+// what SDL's own software renderer does, on several threads.
+bool DrawnByTheCpu(SDL_Renderer* renderer) {
+  constexpr unsigned kGlRenderer = 0x1F01;
+  constexpr const char* kRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"};
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* rasteriser : kRasterisers) {
+    if (std::strstr(name, rasteriser) != nullptr) return true;
+  }
+  return false;
+}
+
+SDL_Renderer* SoftwareRenderer() {
+  // The window's own framebuffer, not one drawn through OpenGL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // The game's icon on the window; without the file the window simply has none.
@@ -199,7 +259,14 @@ bool CreateWindowAndRenderer(int width, int height) {
                                  SDL_WINDOWPOS_CENTERED, width * factor, height * factor, SDL_WINDOW_SHOWN);
   if (data.window == nullptr) return false;
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
-  if (data.renderer == nullptr) data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_SOFTWARE);
+  if (data.renderer != nullptr && DrawnByTheCpu(data.renderer)) {
+    SDL_DestroyRenderer(data.renderer);
+    data.renderer = nullptr;
+  }
+  if (data.renderer == nullptr) data.renderer = SoftwareRenderer();
+  SDL_RendererInfo info{};
+  data.keepsPicture = data.renderer != nullptr && SDL_GetRendererInfo(data.renderer, &info) == 0 &&
+                      std::strcmp(info.name, "software") == 0;
   // After the renderer: a renderer that needs another kind of window makes SDL build the system's
   // window anew.
   SetWindowIcon();
@@ -266,14 +333,16 @@ bool OpenWindow(int width, int height, int) {
   }
   pump::SetPresentHook(Present);
   pump::SetFullscreenToggleHook(ToggleFullscreen);
+  rest::SetWindow(data.window, PresentDue);
   data.refresh = RefreshInterval();
   data.cursorState = -1;
-  data.dirty = true;
+  MarkAllChanged();
   data.presents = 0;
   return true;
 }
 
 void CloseWindow() {
+  rest::SetWindow(nullptr, nullptr);
   if (data.texture) SDL_DestroyTexture(data.texture);
   if (data.renderer) SDL_DestroyRenderer(data.renderer);
   if (data.window) SDL_DestroyWindow(data.window);
@@ -287,10 +356,20 @@ void CloseWindow() {
 
 void ShowSurface(IDirectDrawSurface* primary) {
   data.primary = primary;
-  data.dirty = true;
+  MarkAllChanged();
 }
 
-void MarkDirty() { data.dirty = true; }
+void MarkDirty(const RECT* area) {
+  if (area == nullptr) {
+    MarkAllChanged();
+  } else if (area->right > area->left && area->bottom > area->top) {
+    data.changed = data.dirty && !data.wholeChanged
+                       ? RECT{std::min(data.changed.left, area->left), std::min(data.changed.top, area->top),
+                              std::max(data.changed.right, area->right), std::max(data.changed.bottom, area->bottom)}
+                       : *area;
+    data.dirty = true;
+  }
+}
 
 void NoteGameSize(int width, int height) {
   data.gameW = width;

@@ -4,10 +4,12 @@
 #include "platform/input/input_mouse_internal.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
+#include "platform/system/system_rest.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 
 int16_t GetAsyncKeyState(int virtualKey) {
+  rest::AskKeyState(virtualKey);
   pausing::Pump();
   if (testmode::Active()) testmode::internal::TakeTick();
   if (pausing::HidesKey(virtualKey)) return 0;

@@ -30,6 +30,7 @@ struct State {
   Hook present = nullptr;
   Hook fullscreenToggle = nullptr;
   std::chrono::steady_clock::time_point lastWork{};
+  uint32_t events = 0;  // SDL events handled so far
 };
 State data;
 
@@ -112,17 +113,26 @@ void ReadKeyboardState() {
   }
 }
 
-void RunReal() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - data.lastWork < std::chrono::milliseconds(1)) return;
+void Work(std::chrono::steady_clock::time_point now, bool drainEvents) {
   data.lastWork = now;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   pausing::Listen();
   gamepad::Start();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
-  ReadKeyboardState();
+  if (drainEvents) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      HandleEvent(event);
+      ++data.events;
+    }
+    ReadKeyboardState();
+  }
   if (data.present) data.present();
+}
+
+void RunReal() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - data.lastWork < std::chrono::milliseconds(1)) return;
+  Work(now, true);
 }
 
 void RunTest() {
@@ -145,6 +155,12 @@ void Run() {
     RunReal();
   }
 }
+
+void RunNow(bool drainEvents) {
+  if (!testmode::Active()) Work(std::chrono::steady_clock::now(), drainEvents);
+}
+
+uint32_t EventsSeen() { return data.events; }
 
 void AddEventListener(EventListener listener) { data.listeners.push_back(listener); }
 void SetPresentHook(Hook hook) { data.present = hook; }

@@ -7,11 +7,17 @@ union SDL_Event;
 
 namespace pump {
 
-// Runs from GetTickCount, GetAsyncKeyState and PeekMessageA. Does real work at most about once a
+// Runs from GetTickCount, GetAsyncKeyState and PeekMessageA (through their rests, system_rest.h). Does real work at most about once a
 // millisecond: drains SDL's events (when SDL's video is up), hands each to the listeners, keeps the
 // key state and posts window messages, then calls the present hook. In test mode it applies the
 // scripts that are due at the current virtual time instead, and calls the test tick listeners.
 void Run();
+
+// The real back end's work pass now, however recent the last one (after a rest); without draining
+// SDL's events when the caller knows none came. Nothing in test mode.
+void RunNow(bool drainEvents = true);
+// How many SDL events the pump has handled: a question that sees the same count has nothing new.
+uint32_t EventsSeen();
 
 // Listeners see every SDL event, in registration order, before the pump's own handling.
 using EventListener = void (*)(const SDL_Event& event);

@@ -12,6 +12,7 @@
 
 #include "platform/input/input_keys.h"
 #include "platform/system/system_pump.h"
+#include "platform/system/system_rest.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_test_mode_internal.h"
 #include "platform/system/system_window_internal.h"
@@ -143,6 +144,7 @@ void BeginPaint(HWND) {}
 void EndPaint(HWND) {}
 
 bool PeekMessageA(MSG* message, HWND, uint32_t, uint32_t, uint32_t removeFlag) {
+  if (data.posted.empty() && !data.quitPosted && data.input.empty()) rest::AskMessage();
   pump::Run();
   std::deque<MSG>* from = nullptr;
   if (!data.posted.empty()) {

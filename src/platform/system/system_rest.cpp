@@ -1,0 +1,140 @@
+// The rests between the game's questions and the platform's Sleep: waits for the next event, the
+// next millisecond or the next present, never longer, so the game's timing stays on the millisecond.
+#include "platform/system/system_rest.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/system/system_pump.h"
+#include "platform/system/system_test_mode.h"
+
+namespace rest {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kKeyQuestions = 256;  // one per virtual-key code
+constexpr int kTickQuestion = kKeyQuestions;
+constexpr int kMessageQuestion = kKeyQuestions + 1;
+constexpr int kQuestions = kKeyQuestions + 2;
+// A loop that checks a deadline, then notes the time after acting on it, reads the tick count two or
+// three times in one pass; a fourth reading in the same millisecond is a loop going round.
+constexpr int kTickReadsBeforeRest = 3;
+constexpr auto kDrainAtLeastEvery = std::chrono::milliseconds(4);
+
+// One question's answers in the current millisecond with nothing new since.
+struct Asked {
+  int64_t millisecond = -1;
+  uint32_t events = 0;  // the pump's event count then
+  int count = 0;
+};
+
+struct State {
+  std::array<Asked, kQuestions> asked{};
+  PresentDue presentDue = nullptr;
+  int connection = -1;  // the display's X connection, watched during a rest; -1: none to watch
+  Clock::time_point lastDrain{};
+};
+State data;
+
+int64_t MillisecondOf(Clock::time_point t) {
+  return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
+}
+
+timespec TimespecOf(Clock::duration d) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
+  return timespec{static_cast<time_t>(seconds.count()),
+                  static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(d - seconds).count())};
+}
+
+int ConnectionOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#else
+  (void)window;
+#endif
+  return -1;
+}
+
+// Until `until`, or until input arrives on the display's connection, whichever comes first. Where
+// the connection cannot be watched it sleeps to `until`: input then waits at most that long.
+// Answers false only when it knows that nothing came in.
+bool WaitForInput(Clock::time_point until) {
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  const Clock::time_point now = Clock::now();
+  if (until <= now) return true;
+  if (data.connection >= 0) {
+    pollfd watched{data.connection, POLLIN, 0};
+    const timespec timeout = TimespecOf(until - now);
+    return ppoll(&watched, 1, &timeout, nullptr) != 0;
+  }
+  // The steady clock is the monotonic clock.
+  const timespec at = TimespecOf(until.time_since_epoch());
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+  return true;
+}
+
+// After a rest: the pump's pass, draining SDL's events when some may have come. Events that the
+// display's library read off the connection itself (while presenting) are not seen there, so a
+// drain still comes every few milliseconds.
+void RunAfterRest(bool inputMayHaveCome) {
+  const Clock::time_point now = Clock::now();
+  // A controller's input comes through its own device, not the display's connection.
+  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery ||
+                     (SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0);
+  if (drain) data.lastDrain = now;
+  pump::RunNow(drain);
+}
+
+void Ask(int question, int restsFrom) {
+  if (testmode::Active()) return;
+  Asked& asked = data.asked[question];
+  int64_t now = MillisecondOf(Clock::now());
+  if (asked.millisecond == now && asked.events == pump::EventsSeen() && asked.count >= restsFrom) {
+    RunAfterRest(WaitForInput(Clock::time_point(milliseconds(now + 1))));
+    now = MillisecondOf(Clock::now());
+  }
+  if (asked.millisecond != now || asked.events != pump::EventsSeen()) asked = Asked{now, pump::EventsSeen(), 0};
+  ++asked.count;
+}
+
+}  // namespace
+
+void AskKeyState(int virtualKey) {
+  if (virtualKey >= 0 && virtualKey < kKeyQuestions) Ask(virtualKey, 1);
+}
+
+void AskTickCount() { Ask(kTickQuestion, kTickReadsBeforeRest); }
+
+void AskMessage() { Ask(kMessageQuestion, 1); }
+
+void SleepUntil(Clock::time_point deadline) {
+  if (testmode::Active()) return;
+  RunAfterRest(true);
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return;
+    Clock::time_point until = deadline;
+    // A present that is due but did not happen (a locked primary) is tried again a millisecond on.
+    if (data.presentDue) until = std::min(until, std::max(data.presentDue(), now + milliseconds(1)));
+    RunAfterRest(WaitForInput(until));
+  }
+}
+
+void SetWindow(SDL_Window* window, PresentDue presentDue) {
+  data.presentDue = presentDue;
+  data.connection = ConnectionOf(window);
+}
+
+}  // namespace rest

@@ -1,0 +1,33 @@
+// How fast "as fast as it can" is: the game's busy loops rest between their questions, and the
+// platform's Sleep waits out most of a Delay, both without moving the game's timing.
+// Internal to src/platform: the game only sees GetTickCount, GetAsyncKeyState, PeekMessageA and Sleep.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace rest {
+
+using Clock = std::chrono::steady_clock;
+
+// Each comes first in one question of the game, before the question's own pump run. When the game
+// asks again within the same millisecond and no event came in since, its loop has come round with
+// nothing new to see: the question first waits for the next event or the next millisecond,
+// whichever comes first, and runs the pump's pass. The tick count is read more than once on
+// purpose (a deadline's check, then the time noted), so it rests only from its fourth reading in a
+// millisecond. In test mode they do nothing: the virtual clock never waits.
+void AskKeyState(int virtualKey);
+void AskTickCount();
+void AskMessage();  // only when the queue is empty
+
+// Until `deadline`: runs the pump whenever an event comes in or a present is due, and sleeps in
+// between. Returns at once in test mode.
+void SleepUntil(Clock::time_point deadline);
+
+// The display's window, whose connection wakes a rest when input arrives, and when the display
+// next wants to present (Clock::time_point::max() when nothing waits). Null for neither.
+using PresentDue = Clock::time_point (*)();
+void SetWindow(SDL_Window* window, PresentDue presentDue);
+
+}  // namespace rest
