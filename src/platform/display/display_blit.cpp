@@ -303,16 +303,22 @@ void Stretch(const PixelArea& dst, const PixelArea& src, int bytesPerPixel, bool
 }
 
 void Fill(const PixelArea& dst, int bytesPerPixel, uint32_t colour) {
+  if (dst.width <= 0 || dst.height <= 0) return;
   uint8_t bytes[4];
   std::memcpy(bytes, &colour, sizeof bytes);
-  for (int y = 0; y < dst.height; ++y) {
-    uint8_t* row = dst.first + static_cast<std::ptrdiff_t>(y) * dst.pitch;
-    if (bytesPerPixel == 4) {
-      for (int x = 0; x < dst.width; ++x) Store32(row + 4 * x, colour);
-    } else {
-      for (int x = 0; x < dst.width; ++x) std::memcpy(row + 3 * x, bytes, 3);
-    }
+  const size_t rowBytes = static_cast<size_t>(dst.width) * static_cast<size_t>(bytesPerPixel);
+  // The game fills with black every pass of its loop (the camera's noise): one byte value is a memset.
+  const bool oneByte = bytes[0] == bytes[1] && bytes[1] == bytes[2] && (bytesPerPixel == 3 || bytes[2] == bytes[3]);
+  uint8_t* first = dst.first;
+  if (oneByte) {
+    std::memset(first, bytes[0], rowBytes);
+  } else if (bytesPerPixel == 4) {
+    for (int x = 0; x < dst.width; ++x) Store32(first + 4 * x, colour);
+  } else {
+    for (int x = 0; x < dst.width; ++x) std::memcpy(first + 3 * x, bytes, 3);
   }
+  // Every other row is the first one again.
+  for (int y = 1; y < dst.height; ++y) std::memcpy(first + static_cast<std::ptrdiff_t>(y) * dst.pitch, first, rowBytes);
 }
 
 }  // namespace displayblit

@@ -3,6 +3,7 @@
 #include "platform/sound/sound_kit_internal.h"
 #include "platform/sound/sound_kit_module.h"
 #include "platform/system/system_pause_internal.h"
+#include "platform/system/system_rest.h"
 
 using namespace kitinternal;
 using soundkittest::Op;
@@ -116,6 +117,7 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
 }
 
 int KitSamplePlayStatus(KitPlayHandle playing) {
+  rest::AskSoundStatus();  // a loop that waits on a sound's end rests between its questions
   if (!Ready(Op::Count)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
   if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing, StartFrame(mixer)); })) return 0;

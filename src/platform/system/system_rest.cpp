@@ -22,11 +22,16 @@ using std::chrono::milliseconds;
 constexpr int kKeyQuestions = 256;  // one per virtual-key code
 constexpr int kTickQuestion = kKeyQuestions;
 constexpr int kMessageQuestion = kKeyQuestions + 1;
-constexpr int kQuestions = kKeyQuestions + 2;
+constexpr int kSoundQuestion = kKeyQuestions + 2;
+constexpr int kQuestions = kKeyQuestions + 3;
 // A loop that checks a deadline, then notes the time after acting on it, reads the tick count two or
 // three times in one pass; a fourth reading in the same millisecond is a loop going round.
 constexpr int kTickReadsBeforeRest = 3;
 constexpr auto kDrainAtLeastEvery = std::chrono::milliseconds(4);
+// A loop that never reads the clock (the menu, a picture screen waiting for a key) can only see
+// something new when input comes in or the screen is due: it rests until then, but never longer
+// than this, so anything that reaches SDL's queue without a sound on the connection is still seen.
+constexpr auto kLongestRest = std::chrono::milliseconds(20);
 
 // One question's answers in the current millisecond with nothing new since.
 struct Asked {
@@ -40,6 +45,7 @@ struct State {
   PresentDue presentDue = nullptr;
   int connection = -1;  // the display's X connection, watched during a rest; -1: none to watch
   Clock::time_point lastDrain{};
+  bool clockReadSinceRest = true;  // the game read the tick count since the last rest
 };
 State data;
 
@@ -85,24 +91,56 @@ bool WaitForInput(Clock::time_point until) {
   return true;
 }
 
+bool ControllerPlugged() { return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0; }
+
 // After a rest: the pump's pass, draining SDL's events when some may have come. Events that the
 // display's library read off the connection itself (while presenting) are not seen there, so a
 // drain still comes every few milliseconds.
 void RunAfterRest(bool inputMayHaveCome) {
   const Clock::time_point now = Clock::now();
   // A controller's input comes through its own device, not the display's connection.
-  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery ||
-                     (SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0);
+  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery || ControllerPlugged();
   if (drain) data.lastDrain = now;
   pump::RunNow(drain);
 }
 
+// The rest of a loop that does not watch the clock: until input comes in, a present is due or the
+// longest rest has passed. Events the display's library has already read off the connection are
+// drained first, so the connection's silence means nothing is waiting.
+void RestUntilSomethingNew(Clock::time_point now) {
+  const uint32_t before = pump::EventsSeen();
+  pump::RunNow(true);
+  data.lastDrain = now;
+  if (pump::EventsSeen() != before) return;
+  Clock::time_point until = now + kLongestRest;
+  // The pass above presented whatever was due; one still due (a locked primary) is tried again a
+  // millisecond on.
+  if (data.presentDue) until = std::min(until, std::max(data.presentDue(), now + milliseconds(1)));
+  if (WaitForInput(until)) {
+    RunAfterRest(true);
+  } else {
+    pump::RunNow(false);  // the connection stayed silent: nothing to drain
+  }
+}
+
+void Rest(int64_t millisecond) {
+  // A controller's input comes through its own device, which the rest does not watch.
+  if (data.clockReadSinceRest || data.connection < 0 || ControllerPlugged()) {
+    RunAfterRest(WaitForInput(Clock::time_point(milliseconds(millisecond + 1))));
+  } else {
+    RestUntilSomethingNew(Clock::now());
+  }
+  data.clockReadSinceRest = false;
+}
+
 void Ask(int question, int restsFrom) {
   if (testmode::Active()) return;
+  // A sample's status moves on with time, like the clock: a loop that waits on it rests a millisecond.
+  if (question == kTickQuestion || question == kSoundQuestion) data.clockReadSinceRest = true;
   Asked& asked = data.asked[question];
   int64_t now = MillisecondOf(Clock::now());
   if (asked.millisecond == now && asked.events == pump::EventsSeen() && asked.count >= restsFrom) {
-    RunAfterRest(WaitForInput(Clock::time_point(milliseconds(now + 1))));
+    Rest(now);
     now = MillisecondOf(Clock::now());
   }
   if (asked.millisecond != now || asked.events != pump::EventsSeen()) asked = Asked{now, pump::EventsSeen(), 0};
@@ -118,6 +156,8 @@ void AskKeyState(int virtualKey) {
 void AskTickCount() { Ask(kTickQuestion, kTickReadsBeforeRest); }
 
 void AskMessage() { Ask(kMessageQuestion, 1); }
+
+void AskSoundStatus() { Ask(kSoundQuestion, 1); }
 
 void SleepUntil(Clock::time_point deadline) {
   if (testmode::Active()) return;
