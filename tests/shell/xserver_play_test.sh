@@ -25,13 +25,8 @@ trap cleanup EXIT
 cp -r "$build/game/." "$work/"
 rm -f "$work/data/vexlin.log"
 
-# Xvfb picks a free display number itself and tells it on a file descriptor.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
-server_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/lib/xserver.sh"
+start_xserver "$work"
 
 log="$work/data/vexlin.log"
 limit=90  # seconds any one effect may take: generous for a sanitizer build beside a full load
