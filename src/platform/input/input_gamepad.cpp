@@ -201,6 +201,8 @@ void Start() {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // failing, the program plays on without controllers
 }
 
+bool AnyPlugged() { return !data.pads.empty(); }
+
 bool Holds(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && data.held[virtualKey]; }
 
 }  // namespace gamepad

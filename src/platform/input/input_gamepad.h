@@ -12,4 +12,7 @@ void Start();
 // True while some plugged-in controller holds a button or direction that stands for the key.
 bool Holds(int virtualKey);
 
+// True while a controller is plugged in (its input does not come through the display's connection).
+bool AnyPlugged();
+
 }  // namespace gamepad

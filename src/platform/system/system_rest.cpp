@@ -11,6 +11,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/display/display_window.h"
+#include "platform/input/input_gamepad.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
 
@@ -27,7 +29,9 @@ constexpr int kQuestions = kKeyQuestions + 3;
 // A loop that checks a deadline, then notes the time after acting on it, reads the tick count two or
 // three times in one pass; a fourth reading in the same millisecond is a loop going round.
 constexpr int kTickReadsBeforeRest = 3;
-constexpr auto kDrainAtLeastEvery = std::chrono::milliseconds(4);
+// Events reach Xlib's own queue without a sound on the connection only when something else read the
+// connection, above all a present: after one the events are drained, and every so often anyway.
+constexpr auto kDrainAtLeastEvery = std::chrono::milliseconds(16);
 // A loop that never reads the clock (the menu, a picture screen waiting for a key) can only see
 // something new when input comes in or the screen is due: it rests until then, but never longer
 // than this, so anything that reaches SDL's queue without a sound on the connection is still seen.
@@ -45,6 +49,7 @@ struct State {
   PresentDue presentDue = nullptr;
   int connection = -1;  // the display's X connection, watched during a rest; -1: none to watch
   Clock::time_point lastDrain{};
+  int presentsAtDrain = 0;  // the display's present count at the last drain
   bool clockReadSinceRest = true;  // the game read the tick count since the last rest
 };
 State data;
@@ -91,7 +96,12 @@ bool WaitForInput(Clock::time_point until) {
   return true;
 }
 
-bool ControllerPlugged() { return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0; }
+bool ControllerPlugged() { return gamepad::AnyPlugged(); }
+
+void NoteDrain(Clock::time_point now) {
+  data.lastDrain = now;
+  data.presentsAtDrain = DisplayPresentCount();
+}
 
 // After a rest: the pump's pass, draining SDL's events when some may have come. Events that the
 // display's library read off the connection itself (while presenting) are not seen there, so a
@@ -99,8 +109,9 @@ bool ControllerPlugged() { return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_Num
 void RunAfterRest(bool inputMayHaveCome) {
   const Clock::time_point now = Clock::now();
   // A controller's input comes through its own device, not the display's connection.
-  const bool drain = inputMayHaveCome || now - data.lastDrain >= kDrainAtLeastEvery || ControllerPlugged();
-  if (drain) data.lastDrain = now;
+  const bool drain = inputMayHaveCome || DisplayPresentCount() != data.presentsAtDrain ||
+                     now - data.lastDrain >= kDrainAtLeastEvery || ControllerPlugged();
+  if (drain) NoteDrain(now);
   pump::RunNow(drain);
 }
 
@@ -110,7 +121,7 @@ void RunAfterRest(bool inputMayHaveCome) {
 void RestUntilSomethingNew(Clock::time_point now) {
   const uint32_t before = pump::EventsSeen();
   pump::RunNow(true);
-  data.lastDrain = now;
+  NoteDrain(now);
   if (pump::EventsSeen() != before) return;
   Clock::time_point until = now + kLongestRest;
   // The pass above presented whatever was due; one still due (a locked primary) is tried again a
