@@ -10,23 +10,9 @@ for tool in Xvfb xdotool xwd convert compare xlogo; do
   command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
 done
 
-work=$(mktemp -d)
-server_pid=""
-game_pid=""
-other_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp -r "$build/game/." "$work/"
-rm -f "$work/data/vexlin.log"
-
 source "$(dirname "$0")/lib/xserver.sh"
-start_xserver "$work"
+copy_game "$build"
+start_xserver
 
 log="$work/data/vexlin.log"
 # Waits until the log has a line with $1 (fixed string), at most $2 seconds.

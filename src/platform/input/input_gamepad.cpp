@@ -169,13 +169,7 @@ void Reset() {
   data.listening = listening;
 }
 
-void Listen() {
-  if (data.listening) return;
-  data.listening = true;
-  pump::AddEventListener(OnEvent);
-  pump::AddTestTickListener(OnTestTick);
-  testmode::AddResetHook(Reset);
-}
+void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
 
 void Insert(const PadEvent& event) {
   Listen();

@@ -106,13 +106,7 @@ void ResetMouse() {
   data.listening = listening;
 }
 
-void Listen() {
-  if (data.listening) return;
-  data.listening = true;
-  pump::AddEventListener(OnEvent);
-  pump::AddTestTickListener(OnTestTick);
-  testmode::AddResetHook(ResetMouse);
-}
+void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
 
 // Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
 int32_t TakeWhole(double* amount) {

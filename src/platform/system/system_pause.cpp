@@ -109,13 +109,7 @@ void SetFocusPause(FocusPause what) {
 
 namespace pausing {
 
-void Listen() {
-  if (data.listening) return;
-  data.listening = true;
-  pump::AddEventListener(OnEvent);
-  pump::AddTestTickListener(OnTestTick);
-  testmode::AddResetHook(Reset);
-}
+void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
 
 void Pump() {
   pump::Run();

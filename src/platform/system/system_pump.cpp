@@ -167,6 +167,14 @@ void SetPresentHook(Hook hook) { data.present = hook; }
 void SetFullscreenToggleHook(Hook hook) { data.fullscreenToggle = hook; }
 void AddTestTickListener(TestTickListener listener) { data.testListeners.push_back(listener); }
 
+void ListenOnce(bool* listening, const DeviceHooks& hooks) {
+  if (*listening) return;
+  *listening = true;
+  AddEventListener(hooks.onEvent);
+  AddTestTickListener(hooks.onTestTick);
+  testmode::AddResetHook(hooks.onTestReset);
+}
+
 bool KeyHeld(int virtualKey) {
   if (virtualKey == VK_ESCAPE && data.closeRequested) return true;  // see CloseRequested()
   if (!Known(virtualKey)) return false;

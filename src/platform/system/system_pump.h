@@ -33,6 +33,15 @@ void SetFullscreenToggleHook(Hook hook);
 using TestTickListener = void (*)(uint32_t now);
 void AddTestTickListener(TestTickListener listener);
 
+// A device that follows SDL's events and the test clock and is put back when the test back end
+// comes or goes: its three hooks registered the first time it asks, and never again after that.
+struct DeviceHooks {
+  EventListener onEvent;
+  TestTickListener onTestTick;
+  Hook onTestReset;
+};
+void ListenOnce(bool* listening, const DeviceHooks& hooks);
+
 // The key state the pump keeps, by virtual-key code (0..255), with what the game controllers hold.
 // A key reads as down while it is held, unless it was already down when the game last called
 // IgnoreHeldKeys (or the platform took its press) and has not been released since; and a press reads

@@ -1,7 +1,29 @@
-# Sourced by the real-X-server tests: starts Xvfb on a display it picks itself and points DISPLAY at
-# it. Sets server_pid for the caller's cleanup. Waits up to 30 s for each step, for a loaded machine.
+# Sourced by the real-X-server tests. They run the program in a copy of the game directory and set
+# game_pid (and other_pid for a second window) as they start things; everything is stopped and the
+# copy removed when the test ends.
+work=""
+server_pid=""
+game_pid=""
+other_pid=""
+
+stop_everything() {
+  for pid in "$game_pid" "$other_pid" "$server_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  [ -n "$work" ] && rm -rf "$work"
+}
+
+# The game directory of the build in $1, copied to $work with its log cleared.
+copy_game() {
+  work=$(mktemp -d)
+  trap stop_everything EXIT
+  cp -r "$1/game/." "$work/"
+  rm -f "$work/data/vexlin.log"
+}
+
+# Xvfb on a display it picks itself, with DISPLAY pointed at it. Waits up to 30 s for each step, for
+# a loaded machine.
 start_xserver() {
-  local work=$1
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
   server_pid=$!
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
