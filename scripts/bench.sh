@@ -78,7 +78,7 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo "## Memory"
   echo
   echo "Resident memory of a test-mode game run (\`ombrix_memory --games=6 --levels=4\`: six games in a row, each"
-  echo "played by the whole-program tests' player to level 4, then Escape), in the same process as its harness:"
+  echo "played by the whole-program tests' player to level 4 (or until it loses), then Escape), in the same process as its harness:"
   echo
   echo '```'
   cat "$tmp/memory.txt" 2>/dev/null || echo "not measured"

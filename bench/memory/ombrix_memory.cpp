@@ -1,6 +1,7 @@
 // Resident memory of whole test-mode games: plays several games in a row, each to a few levels,
 // and prints the resident size at every level change and game start, and the peak.
 // Usage: ombrix_memory [--games=N] [--levels=L]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,39 @@ int Argument(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
+// Growth of the resident size between the first and the last game at one level; 0 when either game
+// never reached that level.
+long GrowthAt(const std::vector<Sample>& samples, int games, int level, bool* measured) {
+  long first = 0, last = 0;
+  for (const Sample& s : samples) {
+    if (s.level != level) continue;
+    if (s.game == 1) first = s.rss;
+    if (s.game == games) last = s.rss;
+  }
+  *measured = first && last;
+  return *measured ? last - first : 0;
+}
+
+// The growth at level 1 and at the highest level both the first and the last game reached (a game the
+// player lost early says nothing about the levels after it).
+void PrintGrowth(const std::vector<Sample>& samples, int games, int levels) {
+  bool measured = false;
+  const long atStart = GrowthAt(samples, games, 1, &measured);
+  if (!measured) {
+    std::printf("growth: not measured (game 1 or game %d never started)\n", games);
+    return;
+  }
+  std::printf("growth from game 1 to game %d, at level 1: %+.1f MiB", games, MiB(atStart));
+  for (int level = levels; level > 1; --level) {
+    const long growth = GrowthAt(samples, games, level, &measured);
+    if (measured) {
+      std::printf("; at level %d: %+.1f MiB", level, MiB(growth));
+      break;
+    }
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,18 +121,11 @@ int main(int argc, char** argv) {
 
   std::printf("resident before the program: %.1f MiB\n", MiB(before));
   for (const Sample& s : samples) std::printf("game %d level %d: resident %.1f MiB\n", s.game, s.level, MiB(s.rss));
-  std::printf("peak resident: %.1f MiB\n", MiB(peak));
-  long firstStart = 0, lastStart = 0, firstGameLast = 0, lastGameLast = 0;
-  for (const Sample& s : samples) {
-    if (s.level == 1 && s.game == 1) firstStart = s.rss;
-    if (s.level == 1 && s.game == games) lastStart = s.rss;
-    if (s.level == levels && s.game == 1) firstGameLast = s.rss;
-    if (s.level == levels && s.game == games) lastGameLast = s.rss;
-  }
-  if (firstStart && lastStart) {
-    std::printf("growth from game 1 to game %d, at level 1: %+.1f MiB; at level %d: %+.1f MiB\n", games,
-                MiB(lastStart - firstStart), levels, MiB(lastGameLast - firstGameLast));
-  }
+  // The kernel folds its resident counters into the high-water mark lazily; never report a peak below a sample.
+  long peakSeen = peak;
+  for (const Sample& s : samples) peakSeen = std::max(peakSeen, s.rss);
+  std::printf("peak resident: %.1f MiB\n", MiB(peakSeen));
+  PrintGrowth(samples, games, levels);
   size_t logBytes = 0;
   for (const std::string& line : outcome.seenLines) logBytes += line.size() + sizeof(std::string) + sizeof(uint32_t);
   std::printf("the harness kept %zu log lines (about %.1f MiB with their times) while the games ran\n",
