@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
-for tool in Xvfb xdotool xwd convert; do
+for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
 done
 
@@ -57,6 +57,45 @@ press_for() {
   wait_for "$2" $((before + 1))
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
+# The window's place and size as "X Y WIDTH HEIGHT".
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+# Waits until the window's place and size are $1.
+wait_for_geometry() {
+  local start=$SECONDS
+  while [ "$(geometry)" != "$1" ]; do
+    [ $((SECONDS - start)) -le "$limit" ] || fail "the window stays at $(geometry), not $1 ($2)"
+    sleep 0.05
+  done
+}
+# The window's picture, once two shots a moment apart agree (the present after a screen change comes
+# a refresh or two after its log line).
+settled_window_shot() {
+  local start=$SECONDS differing
+  xwd -id "$window" -silent | convert xwd:- "$artefacts/$1"
+  while true; do
+    sleep 0.2
+    xwd -id "$window" -silent | convert xwd:- "$work/now.png"
+    differing=$(compare -metric AE "$artefacts/$1" "$work/now.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    [ $((SECONDS - start)) -le "$limit" ] || fail "the window's picture never settles ($differing pixels change)"
+    cp "$work/now.png" "$artefacts/$1"
+  done
+}
+# Waits until the window shows the picture in $1 again, give or take the mouse cursor.
+wait_for_picture() {
+  local start=$SECONDS differing
+  while true; do
+    xwd -id "$window" -silent | convert xwd:- "$work/now.png"
+    differing=$(compare -metric AE "$artefacts/$1" "$work/now.png" null: 2>&1 || true)
+    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -lt 4000 ] && return 0
+    [ $((SECONDS - start)) -le "$limit" ] || { cp "$work/now.png" "$artefacts/xserver-not-$1"; fail "$2 ($differing pixels differ)"; }
+    sleep 0.1
+  done
+}
 
 intro="About to create avi surface"
 menu="Finished decoding pcx file : menu02.pcx"
@@ -108,12 +147,22 @@ expect_count "$menu" 1 "help closed by itself"
 press_for Escape "$menu"
 expect_count "$help" 1 "help came up again"
 
-# Alt+Enter on the help entry switches the window and does nothing else; the highlight still moves.
+# Alt+Enter on the help entry switches the window to the whole screen and back, with or without a
+# window manager, and does nothing else; the highlight still moves.
+windowed=$(geometry)
+settled_window_shot xserver-menu-windowed.png
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 press alt+Return
+wait_for_geometry "0 0 $screen_w $screen_h" "Alt+Enter did not make the window cover the screen"
+shot xserver-menu-full-screen.png
 press_for Up "$move"
 expect_count "$help" 1 "the Enter of Alt+Enter chose help"
+press_for Down "$move"
 press alt+Return
+wait_for_geometry "$windowed" "the second Alt+Enter did not bring the window back"
+wait_for_picture xserver-menu-windowed.png "the window back from the full screen does not show the menu as it was"
 timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+press_for Up "$move"
 press_for Up "$move"
 expect_count "$help" 1 "the Enter of Alt+Enter chose help"
 

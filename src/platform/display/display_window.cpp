@@ -13,6 +13,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/display/display_x11.h"
 #include "platform/system/system_files.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_pump.h"
@@ -46,6 +47,10 @@ struct Presenter {
   int presents = 0;
   bool listening = false;
   bool dimmed = false;
+  // Full screen placed by the display itself (an X server without a window manager), and the
+  // window's place to go back to.
+  bool coveringByHand = false;
+  SDL_Rect windowed{};
 };
 Presenter data;
 
@@ -199,10 +204,39 @@ Clock::time_point PresentDue() {
   return data.lastPresent + data.refresh;
 }
 
+// Where no window manager runs, SDL's full-screen request reaches nobody and SDL then takes the
+// window for the size it asked: the picture is drawn for a screen-sized window into the small one.
+// There the window is moved over the whole screen and back by itself, which the X server does at once.
+void CoverScreenByHand() {
+  const int index = SDL_GetWindowDisplayIndex(data.window);
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
+  SDL_GetWindowPosition(data.window, &data.windowed.x, &data.windowed.y);
+  SDL_GetWindowSize(data.window, &data.windowed.w, &data.windowed.h);
+  SDL_SetWindowPosition(data.window, screen.x, screen.y);
+  SDL_SetWindowSize(data.window, screen.w, screen.h);
+  SDL_RaiseWindow(data.window);
+  data.coveringByHand = true;
+}
+
+void UncoverScreenByHand() {
+  SDL_SetWindowSize(data.window, data.windowed.w, data.windowed.h);
+  SDL_SetWindowPosition(data.window, data.windowed.x, data.windowed.y);
+  data.coveringByHand = false;
+}
+
 void ToggleFullscreen() {
   if (data.window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(data.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(data.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (data.coveringByHand) {
+    UncoverScreenByHand();
+  } else if (full) {
+    SDL_SetWindowFullscreen(data.window, 0);
+  } else if (displayx11::Unmanaged(data.window)) {
+    CoverScreenByHand();
+  } else {
+    SDL_SetWindowFullscreen(data.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   data.refresh = RefreshInterval();
   MarkAllChanged();
 }
@@ -349,6 +383,7 @@ void CloseWindow() {
   data.texture = nullptr;
   data.renderer = nullptr;
   data.window = nullptr;
+  data.coveringByHand = false;
   data.textureW = data.textureH = 0;
   data.primary = nullptr;
   data.dirty = false;

@@ -1,0 +1,62 @@
+// Whether a window manager runs on the window's X server. Kept in a file of its own: Xlib's names
+// (Window, Status, None) would clash with the rest of the display.
+#include "platform/display/display_x11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace displayx11 {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+using GetWindowAttributes = decltype(&XGetWindowAttributes);
+using DefaultRootWindowOf = decltype(&XDefaultRootWindow);
+
+// SDL loads Xlib itself at run time; the game takes the two calls from the same library rather than
+// linking it, so a build on a system without X stays as it is.
+struct Xlib {
+  GetWindowAttributes getWindowAttributes = nullptr;
+  DefaultRootWindowOf defaultRootWindow = nullptr;
+};
+
+const Xlib* LoadXlib() {
+  static Xlib xlib;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    void* library = SDL_LoadObject("libX11.so.6");
+    if (library != nullptr) {
+      xlib.getWindowAttributes =
+          reinterpret_cast<GetWindowAttributes>(SDL_LoadFunction(library, "XGetWindowAttributes"));
+      xlib.defaultRootWindow = reinterpret_cast<DefaultRootWindowOf>(SDL_LoadFunction(library, "XDefaultRootWindow"));
+    }
+  }
+  return xlib.getWindowAttributes && xlib.defaultRootWindow ? &xlib : nullptr;
+}
+
+}  // namespace
+
+bool Unmanaged(SDL_Window* window) {
+  if (window == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  const Xlib* xlib = LoadXlib();
+  if (xlib == nullptr || info.info.x11.display == nullptr) return false;
+  // A window manager is the one client that redirects the root window's structure requests.
+  XWindowAttributes root{};
+  if (xlib->getWindowAttributes(info.info.x11.display, xlib->defaultRootWindow(info.info.x11.display), &root) == 0) {
+    return false;
+  }
+  return (root.all_event_masks & SubstructureRedirectMask) == 0;
+}
+
+#else
+
+bool Unmanaged(SDL_Window*) { return false; }
+
+#endif
+
+}  // namespace displayx11
