@@ -6,11 +6,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_pause_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
-for tool in Xvfb xdotool xwd convert compare xlogo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
-done
-
 source "$(dirname "$0")/lib/xserver.sh"
+require_tools Xvfb xdotool xwd convert compare xlogo
 copy_game "$build"
 start_xserver
 
@@ -34,7 +31,7 @@ key() {
 # The middle of the screen (the well and the panels beside it, away from the other window).
 shot() { xwd -root -silent | convert xwd:- -crop 640x480+320+272 +repage "$work/$1.png"; }
 brightness() { convert "$work/$1.png" -colorspace Gray -format '%[fx:int(1000*mean)]' info:; }
-differing() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+differing() { pixels_differing "$work/$1.png" "$work/$2.png"; }
 # Takes screenshots until the brightness is $1 (a test operator: -lt, -gt) $2 thousandths, at most $3 seconds.
 wait_brightness() {
   for _ in $(seq $(($3 * 5))); do

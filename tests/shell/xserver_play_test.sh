@@ -8,11 +8,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
-for tool in Xvfb xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
-done
-
 source "$(dirname "$0")/lib/xserver.sh"
+require_tools Xvfb xdotool xwd convert compare
 copy_game "$build"
 start_xserver
 
@@ -71,15 +68,16 @@ wait_for_geometry() {
     sleep 0.05
   done
 }
+window_shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
 # The window's picture, once two shots a moment apart agree (the present after a screen change comes
 # a refresh or two after its log line).
 settled_window_shot() {
   local start=$SECONDS differing
-  xwd -id "$window" -silent | convert xwd:- "$artefacts/$1"
+  window_shot "$artefacts/$1"
   while true; do
     sleep 0.2
-    xwd -id "$window" -silent | convert xwd:- "$work/now.png"
-    differing=$(compare -metric AE "$artefacts/$1" "$work/now.png" null: 2>&1 || true)
+    window_shot "$work/now.png"
+    differing=$(pixels_differing "$artefacts/$1" "$work/now.png")
     [ "$differing" = 0 ] && return 0
     [ $((SECONDS - start)) -le "$limit" ] || fail "the window's picture never settles ($differing pixels change)"
     cp "$work/now.png" "$artefacts/$1"
@@ -89,8 +87,8 @@ settled_window_shot() {
 wait_for_picture() {
   local start=$SECONDS differing
   while true; do
-    xwd -id "$window" -silent | convert xwd:- "$work/now.png"
-    differing=$(compare -metric AE "$artefacts/$1" "$work/now.png" null: 2>&1 || true)
+    window_shot "$work/now.png"
+    differing=$(pixels_differing "$artefacts/$1" "$work/now.png")
     [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -lt 4000 ] && return 0
     [ $((SECONDS - start)) -le "$limit" ] || { cp "$work/now.png" "$artefacts/xserver-not-$1"; fail "$2 ($differing pixels differ)"; }
     sleep 0.1

@@ -1,5 +1,5 @@
-// Whether a window manager runs on the window's X server. Kept in a file of its own: Xlib's names
-// (Window, Status, None) would clash with the rest of the display.
+// A window's X server as SDL knows it: its connection and whether a window manager runs there. Kept
+// in a file of its own: Xlib's names (Window, Status, None) would clash with the rest of the platform.
 #include "platform/display/display_x11.h"
 
 #include <SDL.h>
@@ -36,26 +36,37 @@ const Xlib* LoadXlib() {
   return xlib.getWindowAttributes && xlib.defaultRootWindow ? &xlib : nullptr;
 }
 
+// The X display the window is on; null when it is on none.
+Display* DisplayOf(SDL_Window* window) {
+  if (window == nullptr) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 }  // namespace
 
 bool Unmanaged(SDL_Window* window) {
-  if (window == nullptr) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  const Xlib* xlib = LoadXlib();
-  if (xlib == nullptr || info.info.x11.display == nullptr) return false;
+  Display* display = DisplayOf(window);
+  const Xlib* xlib = display != nullptr ? LoadXlib() : nullptr;
+  if (xlib == nullptr) return false;
   // A window manager is the one client that redirects the root window's structure requests.
   XWindowAttributes root{};
-  if (xlib->getWindowAttributes(info.info.x11.display, xlib->defaultRootWindow(info.info.x11.display), &root) == 0) {
-    return false;
-  }
+  if (xlib->getWindowAttributes(display, xlib->defaultRootWindow(display), &root) == 0) return false;
   return (root.all_event_masks & SubstructureRedirectMask) == 0;
+}
+
+int Connection(SDL_Window* window) {
+  Display* display = DisplayOf(window);
+  return display != nullptr ? ConnectionNumber(display) : -1;
 }
 
 #else
 
 bool Unmanaged(SDL_Window*) { return false; }
+
+int Connection(SDL_Window*) { return -1; }
 
 #endif
 

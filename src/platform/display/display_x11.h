@@ -1,4 +1,5 @@
-// What the display needs to know of an X server beyond SDL: whether a window manager runs there.
+// What the platform needs to know of a window's X server beyond SDL: its connection, and whether a
+// window manager runs there.
 #pragma once
 
 struct SDL_Window;
@@ -9,5 +10,9 @@ namespace displayx11 {
 // kiosk): nobody there acts on a request for full screen, so the display must place the window
 // itself. False on any other system, or when it cannot tell.
 bool Unmanaged(SDL_Window* window);
+
+// The file descriptor of the window's X connection, which a rest can watch for input; -1 when the
+// window is not on an X server.
+int Connection(SDL_Window* window);
 
 }  // namespace displayx11

@@ -3,7 +3,6 @@
 #include "platform/system/system_rest.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 #include <time.h>
 
@@ -12,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/display/display_window.h"
+#include "platform/display/display_x11.h"
 #include "platform/input/input_gamepad.h"
 #include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
@@ -62,19 +62,6 @@ timespec TimespecOf(Clock::duration d) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
   return timespec{static_cast<time_t>(seconds.count()),
                   static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(d - seconds).count())};
-}
-
-int ConnectionOf(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    return ConnectionNumber(info.info.x11.display);
-  }
-#else
-  (void)window;
-#endif
-  return -1;
 }
 
 // Until `until`, or until input arrives on the display's connection, whichever comes first. Where
@@ -185,7 +172,7 @@ void SleepUntil(Clock::time_point deadline) {
 
 void SetWindow(SDL_Window* window, PresentDue presentDue) {
   data.presentDue = presentDue;
-  data.connection = ConnectionOf(window);
+  data.connection = displayx11::Connection(window);
 }
 
 }  // namespace rest

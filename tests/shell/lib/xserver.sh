@@ -31,3 +31,14 @@ start_xserver() {
   export DISPLAY=":$(head -n1 "$work/display")"
   for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# Stops the test unless every tool named is on the PATH.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
+  done
+}
+
+# How many pixels differ between the pictures $1 and $2 (compare's own message if it cannot tell).
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
