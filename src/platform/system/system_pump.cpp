@@ -224,8 +224,6 @@ void RequestClose() {
   window_internal::PostCloseToMainWindow();
 }
 
-void ClearCloseRequest() { data.closeRequested = false; }
-
 void Reset() {
   data.held.fill(false);
   data.stale.fill(false);

@@ -63,7 +63,6 @@ void IgnoreHeldKeys();
 // The desktop asked the window to close (its close button or the window manager).
 bool CloseRequested();
 void RequestClose();  // posts WM_CLOSE to the main window as well
-void ClearCloseRequest();
 
 // Clears the key state and the close request (test mode between runs).
 void Reset();
