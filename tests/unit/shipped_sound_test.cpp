@@ -169,4 +169,16 @@ TEST_F(ShippedSoundTest, AlertIsAtMostSixDecibelsLouderThanTheMenuMusic) {
   EXPECT_GE(alert - music, -3.0) << "the alert drowned by the music it follows";
 }
 
+// The game music fades out before the game-over jingle: the jingle must not jump out of it either.
+TEST_F(ShippedSoundTest, GameOverJingleIsAtMostSixDecibelsLouderThanTheGameMusic) {
+  const double jingle = RmsDb(RenderOverlap(nullptr, 0, {{"data009.pxd", 22025, 64, 0}}, 1900));
+  ASSERT_TRUE(KitClose());
+  BringUp();
+  soundkittest::SetClockDriven(false);
+  StartMusic(kGameMusic, kMusicVolume);
+  const double music = RmsDb(soundkittest::Render(FramesAt(30000)));
+  EXPECT_LE(jingle - music, 6.0) << "jingle " << jingle << " dBFS, music " << music << " dBFS";
+  EXPECT_GE(jingle - music, -3.0) << "the jingle lost under the music it ends";
+}
+
 }  // namespace

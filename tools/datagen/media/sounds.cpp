@@ -138,11 +138,13 @@ Buffer BombHeld(int rate) {
   return out;
 }
 
-// A slow falling phrase ending on a long wavering note: the game is over.
+// A slow falling phrase ending on a long wavering note: the game is over. Each note is struck and
+// dies away rather than held, so the phrase carries at a level near the music's without its peaks
+// sinking into the music.
 Buffer GameOver(int rate) {
   Buffer out(synth::Frames(1.9, rate));
-  struct Step { int note; double start, length; };
-  const Step steps[] = {{67, 0.0, 0.28}, {66, 0.3, 0.28}, {65, 0.6, 0.28}, {64, 0.9, 0.95}};
+  struct Step { int note; double start, length, decay; };
+  const Step steps[] = {{67, 0.0, 0.28, 4.0}, {66, 0.3, 0.28, 4.0}, {65, 0.6, 0.28, 4.0}, {64, 0.9, 0.95, 2.0}};
   for (const Step& s : steps) {
     const size_t first = synth::Frames(s.start, rate);
     synth::Osc body(synth::Wave::Triangle);
@@ -153,7 +155,8 @@ Buffer GameOver(int rate) {
       const double t = static_cast<double>(i) / rate;
       const double vibrato = t > 0.25 ? 0.012 * std::sin(synth::kTwoPi * 5.0 * t) : 0.0;
       const double f = synth::NoteFrequency(s.note) * (1.0 + vibrato);
-      const double env = std::min(1.0, t / 0.01) * std::min(1.0, (s.length - t) / 0.06);
+      const double env = std::min(1.0, t / 0.01) * std::min(1.0, (s.length - t) / 0.06) *
+                         (0.2 + 0.8 * synth::ExpDecay(t, s.decay));
       const double v = body.Next(f, rate) + 0.3 * soften.LowPass(edge.Next(f, rate), 1800, rate);
       out[first + i] += static_cast<float>(env * v);
     }
@@ -234,13 +237,14 @@ Buffer RowCleared(int rate) {
 // The levels leave room for what the game plays together, at its volumes (64 unless told), over
 // the music at 25 of 64 (a peak of about 0.22): the menu's move and select sounds over the menu
 // music; the voice over the alarm at 40 (the alert, at most 6 dB louder than the music); a hard
-// drop, the row cleared and the blast at once, and the bomb's sounds, over the game music.
+// drop, the row cleared and the blast at once, and the bomb's sounds, over the game music. The
+// game-over jingle follows the game music, at most 6 dB louder than it too.
 const SoundDesign kDesigns[] = {
     {"data001.pxd", 22050, MenuMove, 0.30},   {"data002.pxd", 22050, MenuSelect, 0.45},
     {"data003.pxd", 11000, Alarm, 0.22},      {"data004.pxd", 22050, MakeVoice, 0.50},
     {"data005.pxd", 22025, BombScored, 0.35}, {"data006.pxd", 22025, BombFired, 0.35},
     {"data007.pxd", 22025, BombInPlay, 0.30}, {"data008.pxd", 22025, BombHeld, 0.35},
-    {"data009.pxd", 22025, GameOver, 0.40},   {"data010.pxd", 11025, Blast, 0.26},
+    {"data009.pxd", 22025, GameOver, 0.25},   {"data010.pxd", 11025, Blast, 0.26},
     {"data011.pxd", 22025, Rotation, 0.25},   {"data012.pxd", 22025, HardDrop, 0.26},
     {"data013.pxd", 22025, RowCleared, 0.24},
 };
