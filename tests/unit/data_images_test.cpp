@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -558,6 +559,12 @@ TEST(GeneratedLevels, GameOverPictureLandsOnTheWellAndLeavesTheNumbersReadable) 
     const Box readable[] = {labelled("Score", 150, 19), labelled("Level", 30, 19), labelled("Rows", 75, 19),
                             labelled("NextPiece", 64, 58), labelled("ActionCam", 128, 120)};
     EXPECT_TRUE(Inside(GameOverBox(640, 480), field)) << "at 640 x 480 the picture is not on the well";
+    // And it stands at the well's middle, within a pixel each way (compared at twice the scale).
+    const Box picture = GameOverBox(640, 480);
+    EXPECT_LE(std::abs(2 * field.x + field.w - 2 * picture.x - picture.w), 2)
+        << "the well's centre lies " << (2 * field.x + field.w - 2 * picture.x - picture.w) / 2.0
+        << " pixels right (or left, when negative) of the picture's";
+    EXPECT_LE(std::abs(2 * field.y + field.h - 2 * picture.y - picture.h), 2);
     // On a larger screen the picture moves with the centre and may leave the well, but it still
     // hides none of what the player reads.
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
@@ -565,6 +572,71 @@ TEST(GeneratedLevels, GameOverPictureLandsOnTheWellAndLeavesTheNumbersReadable) 
       for (const Box& b : readable) EXPECT_TRUE(Apart(over, b)) << "at " << w << " x " << h << " it covers " << b.what;
     }
   }
+}
+
+// The WCAG relative luminance, 0 for black to 1 for white, and a plain brightness of 0 to 255.
+double Luminance(Rgb c) {
+  auto linear = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Brightness(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000.0; }
+
+TEST(GeneratedLevels, FallingBombStandsOutOnEveryThemesWell) {
+  // The bomb piece is one weapon tile falling down the well: against the well it must reach the
+  // contrast asked of text (4.5 to 1, from the mean luminance of each), in every theme.
+  const Picture weapons = Load("weapons.pcx");
+  for (int t = 1; t <= kThemes; ++t) {
+    SCOPED_TRACE("theme " + std::to_string(t));
+    const LevelFile level = ReadLevel(Generated::Dir() / ("theme" + std::to_string(t) + ".dat"));
+    ASSERT_EQ(level.values.size(), 13u);
+    const Picture background = Load(level.values.at("Background")[0]);
+    const int fieldX = std::atoi(level.values.at("Field")[0].c_str()), fieldY = std::atoi(level.values.at("Field")[1].c_str());
+    double well = 0, wellBrightness = 0;
+    for (int y = fieldY; y < fieldY + 441; ++y)
+      for (int x = fieldX; x < fieldX + 210; ++x) {
+        well += Luminance(background.At(x, y)) / (210 * 441);
+        wellBrightness += Brightness(background.At(x, y)) / (210 * 441);
+      }
+    double bomb = 0, cellBrightness = 0;
+    int opaque = 0;
+    for (int y = 0; y < 21; ++y)
+      for (int x = 0; x < 21; ++x) {
+        const Rgb c = weapons.At(1 + x, 22 * (t - 1) + 1 + y);
+        // The cell as the game shows it, half way down the well.
+        cellBrightness += Brightness(c == kKey ? background.At(fieldX + 84 + x, fieldY + 210 + y) : c) / (21 * 21);
+        if (c == kKey) continue;
+        bomb += Luminance(c);
+        ++opaque;
+      }
+    ASSERT_GT(opaque, 21 * 21 / 3) << "hardly any bomb";
+    bomb /= opaque;
+    const double contrast = (bomb + 0.05) / (well + 0.05);
+    EXPECT_GE(contrast, 4.5) << "the bomb's cell shows a brightness of " << cellBrightness << " on a well of "
+                             << wellBrightness;
+  }
+}
+
+TEST(GeneratedPictures, JungleCanopyHasSmoothEdges) {
+  // Above the panels the canopy meets the sky and its vines. An edge drawn as a step jumps from one
+  // flat colour straight to another; a smooth one passes through a pixel of a value between.
+  constexpr int kRows = 12;  // the first panel, the well's rim included, starts lower
+  const Picture p = Load("theme3bg.pcx");
+  int edges = 0, steps = 0;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < p.width; ++x)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (x - dx < 0 || x + 2 * dx >= p.width || y - dy < 0 || y + 2 * dy >= kRows) continue;
+        const double before = Brightness(p.At(x - dx, y - dy)), from = Brightness(p.At(x, y));
+        const double to = Brightness(p.At(x + dx, y + dy)), after = Brightness(p.At(x + 2 * dx, y + 2 * dy));
+        if (std::abs(from - to) <= 40) continue;
+        ++edges;
+        if (std::abs(before - from) <= 10 && std::abs(to - after) <= 10) ++steps;
+      }
+  ASSERT_GT(edges, 100) << "no canopy edge to look at";
+  EXPECT_LT(steps, edges / 5) << steps << " of " << edges << " edges are steps";
 }
 
 // ---- What the screens say: the generator draws every word from one table ----
@@ -682,7 +754,8 @@ TEST(GeneratedWords, HelpNamesEveryKeyAGameAnswersTo) {
     const char* key;
     const char* does;
   } keys[] = {{"Left", "move"},  {"Right", "move"}, {"Up", "rotate"}, {"Down", "drop"},   {"Space", "drop"},
-              {"Ctrl", "bomb"},  {"Esc", "end"},    {"P", "pause"},   {"Pause", "pause"}};
+              {"Ctrl", "bomb"},  {"Esc", "end"},    {"P", "pause"},   {"Pause", "pause"},
+              {"Alt+Enter", "full screen"}, {"F11", "full screen"}};
   for (const auto& k : keys) {
     ASSERT_TRUE(doing.count(k.key)) << k.key << " is not on the help";
     EXPECT_TRUE(Mentions(doing[k.key], k.does)) << k.key << ": " << doing[k.key];

@@ -155,9 +155,12 @@ void DrawBlockTile(Image& img, int x, int y, Rgb base, int variant, int size) {
 }
 
 void DrawBomb(Image& img, float cx, float cy, float radius, Rgb body, Rgb spark, bool keyed) {
+  // Lit from the front and from its own burning fuse: a bright face, a white highlight and a rim
+  // of the spark's light round the shadowed side, so it reads on the darkest well.
   const int x0 = int(std::floor(cx - radius - 1)), y0 = int(std::floor(cy - radius - 1));
   const int size = int(std::ceil(2 * radius + 3));
   const Mask disc = DiscMask(size, size, cx - x0, cy - y0, radius);
+  const Rgb rimLight = Mix(spark, {255, 255, 255}, 0.25f);
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i) {
       float a = disc.At(i, j);
@@ -166,31 +169,36 @@ void DrawBomb(Image& img, float cx, float cy, float radius, Rgb body, Rgb spark,
       const float nx = (x0 + i + 0.5f - cx) / radius, ny = (y0 + j + 0.5f - cy) / radius;
       const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
       const float diffuse = Lambert(nx, ny, nz);
-      const float specular = std::pow(std::max(0.0f, diffuse), 24.0f);
-      Rgb c = Scale(body, 0.35f + 1.1f * diffuse);
-      c = Mix(c, {255, 255, 255}, std::min(1.0f, specular * 1.4f));
-      if (keyed && disc.At(i, j) < 0.85f) c = Scale(body, 0.3f);  // hard rim instead of a fringe
-      img.Blend(x0 + i, y0 + j, c, a);
+      const float specular = std::pow(std::max(0.0f, diffuse), 12.0f);
+      const float rim = std::pow(1.0f - nz, 2.0f) * std::max(0.0f, 0.35f + 0.65f * (nx + ny) * 0.7071f);
+      Rgb c = Scale(body, 0.55f + 1.45f * diffuse);
+      c = Mix(c, rimLight, std::min(1.0f, rim * 2.2f));
+      c = Mix(c, {255, 255, 255}, std::min(1.0f, specular * 1.6f));
+      // A hard edge instead of a fringe, in the rim's light rather than in shadow.
+      if (keyed && disc.At(i, j) < 0.85f) c = Mix(body, rimLight, 0.7f);
+      img.Blend(x0 + i, y0 + j, Opaque(c), a);
     }
-  // The fuse cap on the upper right, a short fuse and a spark.
+  // The fuse cap on the upper right, a short fuse and its spark: a white-hot core with rays.
   const float capX = cx + radius * 0.55f, capY = cy - radius * 0.7f;
   for (int d = -1; d <= 1; ++d) {
-    img.Set(int(capX) + d, int(capY), Opaque(Scale(body, 1.6f)));
-    img.Set(int(capX) + d, int(capY) + 1, Opaque(Scale(body, 1.1f)));
+    img.Set(int(capX) + d, int(capY), Opaque(Mix(body, {255, 255, 255}, 0.55f)));
+    img.Set(int(capX) + d, int(capY) + 1, Opaque(Scale(body, 1.3f)));
   }
-  const Rgb fuse{180, 150, 100};
+  const Rgb fuse{220, 190, 130};
   img.Set(int(capX) + 1, int(capY) - 1, fuse);
   img.Set(int(capX) + 2, int(capY) - 2, fuse);
   const int sx = int(capX) + 3, sy = int(capY) - 3;
-  const Rgb hot = Mix(spark, {255, 255, 255}, 0.6f);
-  img.Set(sx, sy, hot);
-  for (int d = 1; d <= 2; ++d) {
-    const Rgb ray = d == 1 ? spark : Scale(spark, 0.8f);
+  const Rgb flame = Mix(spark, {255, 230, 140}, 0.5f);
+  for (int d = 1; d <= 3; ++d) {
+    const Rgb ray = Opaque(Mix(Scale(flame, 0.8f), {255, 255, 255}, 0.75f - 0.25f * d));
     img.Set(sx + d, sy, ray);
     img.Set(sx - d, sy, ray);
     img.Set(sx, sy + d, ray);
     img.Set(sx, sy - d, ray);
   }
+  for (int dx : {-1, 1})
+    for (int dy : {-1, 1}) img.Set(sx + dx, sy + dy, Opaque(Scale(flame, 0.85f)));
+  img.Set(sx, sy, {255, 255, 240});
 }
 
 void HazardStripes(Image& img, Rect r, int width, Rgb a, Rgb b) {

@@ -52,6 +52,19 @@ Rgb Cavern(int x, int y) {
   return c;
 }
 
+// How much of a pixel lies inside a shape, from the shape's margin at the pixel's centre (positive
+// inside) and how fast the margin changes across one pixel: an edge one pixel wide instead of a step.
+float Coverage(float margin, float perPixel) {
+  return std::clamp(0.5f + margin / std::max(perPixel, 1e-3f), 0.0f, 1.0f);
+}
+
+// A tree's crown: a lumpy ellipse round (tx, 40); positive inside.
+float CrownMargin(float tx, float x, float y, int tree) {
+  const float crown = Fractal(x * 0.03f, y * 0.03f, 4, 60 + tree);
+  const float dx = (x - tx) / 80.0f, dy = (y - 40.0f) / 70.0f;
+  return 0.6f + (crown - 0.5f) * 1.4f - (dx * dx + dy * dy);
+}
+
 Rgb Jungle(int x, int y) {
   const float v = float(y) / kScreenH;
   Rgb c = Mix({200, 230, 170}, {40, 90, 60}, std::min(1.0f, v * 1.4f));
@@ -59,31 +72,41 @@ Rgb Jungle(int x, int y) {
   for (int layer = 0; layer < 5; ++layer) {
     const float base = 150.0f + layer * 70.0f;
     const float top = base - 60.0f * Fractal(x * (0.004f + 0.002f * layer), layer * 3.0f, 4, 31 + layer);
-    if (y < top) continue;
+    const float cover = Coverage(y - top, 1.0f);
+    if (cover <= 0.0f) continue;
     const float near = float(layer) / 4.0f;
     const Rgb hill = Mix({110, 160, 120}, {10, 40, 20}, near);
     const float leaves = Fractal(x * 0.05f, y * 0.05f, 3, 40 + layer);
-    c = Scale(hill, 0.8f + 0.4f * leaves);
     const float mist = std::clamp(1.0f - (y - top) / 90.0f, 0.0f, 1.0f) * (1.0f - near * 0.6f);
-    c = Mix(c, {190, 220, 180}, mist * 0.35f);
+    c = Mix(c, Mix(Scale(hill, 0.8f + 0.4f * leaves), {190, 220, 180}, mist * 0.35f), cover);
   }
   // Tall trees in front: trunks with a leafy crown, and hanging vines between them.
   constexpr int kTrees = 7;
+  constexpr float kNearEdge = 0.3f;  // past this margin a crown's edge is more than a pixel away
   for (int i = 0; i < kTrees; ++i) {
     const float tx = 40.0f + i * 95.0f + 30.0f * Hash(i, 0, 35);
     const float width = 7.0f + 6.0f * Hash(i, 1, 35);
     const float sway = 6.0f * std::sin(y * 0.01f + i);
-    if (std::abs(x - tx - sway) < width) {
-      const float side = (x - tx - sway) / width;
+    const float trunk = Coverage(width - std::abs(x - tx - sway), 1.0f);
+    if (trunk > 0.0f) {
+      const float side = std::clamp((x - tx - sway) / width, -1.0f, 1.0f);
       const float bark = Fractal(x * 0.3f, y * 0.02f, 2, 50 + i);
-      c = Scale(Mix({60, 50, 30}, {20, 16, 10}, (side + 1) / 2), 0.7f + 0.5f * bark);
+      c = Mix(c, Scale(Mix({60, 50, 30}, {20, 16, 10}, (side + 1) / 2), 0.7f + 0.5f * bark), trunk);
+    }
+    const float margin = CrownMargin(tx, float(x), float(y), i);
+    if (margin < -kNearEdge) continue;
+    float leaf = 1.0f;
+    if (margin < kNearEdge) {
+      const float across = std::hypot(CrownMargin(tx, x + 0.5f, float(y), i) - CrownMargin(tx, x - 0.5f, float(y), i),
+                                      CrownMargin(tx, float(x), y + 0.5f, i) - CrownMargin(tx, float(x), y - 0.5f, i));
+      leaf = Coverage(margin, across);
     }
     const float crown = Fractal(x * 0.03f, y * 0.03f, 4, 60 + i);
-    const float dx = (x - tx) / 80.0f, dy = (y - 40.0f) / 70.0f;
-    if (dx * dx + dy * dy < 0.6f + (crown - 0.5f) * 1.4f) c = Scale(Mix({30, 80, 30}, {70, 130, 50}, crown), 0.6f + 0.5f * crown);
+    c = Mix(c, Scale(Mix({30, 80, 30}, {70, 130, 50}, crown), 0.6f + 0.5f * crown), leaf);
   }
-  const float vine = std::abs(std::sin(x * 0.11f + 3.0f * Fractal(x * 0.01f, y * 0.004f, 2, 70)));
-  if (vine < 0.05f && y < 120 + 160 * Hash(x / 30, 0, 71)) c = Mix(c, {30, 70, 30}, 0.8f);
+  const float phase = x * 0.11f + 3.0f * Fractal(x * 0.01f, y * 0.004f, 2, 70);
+  const float vine = Coverage(0.05f - std::abs(std::sin(phase)), 0.11f * std::abs(std::cos(phase)));
+  if (vine > 0.0f && y < 120 + 160 * Hash(x / 30, 0, 71)) c = Mix(c, {30, 70, 30}, 0.8f * vine);
   // Shafts of sunlight from the upper left.
   const float ray = std::sin((x + y * 0.6f) * 0.035f) * 0.5f + 0.5f;
   return Mix(c, {255, 250, 200}, std::pow(ray, 8.0f) * 0.25f * (1.0f - v));

@@ -80,7 +80,7 @@ void DrawShapeCells(Image& img, Rect tile, int piece, const Theme& t) {
       if (kShapes[piece][r][c] == 'X') {
         const int x = ox + (c - minC) * kMini, y = oy + (r - minR) * kMini;
         if (piece == kNextTiles - 1)
-          DrawBomb(img, x + 5.5f, y + 6.0f, 9.0f, {40, 40, 50}, t.accent, false);
+          DrawBomb(img, x + 5.5f, y + 6.0f, 9.0f, BombBody(t.number), t.accent, false);
         else
           DrawBlockTile(img, x, y, Mix(t.accent, t.metal, 0.35f), 0, kMini);
       }

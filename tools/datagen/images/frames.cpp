@@ -120,6 +120,7 @@ void NamePlate(Image& img, const Theme& t, Rect r) {
   TextStyle s;
   s.face = t.number == 3 ? Face::SerifBold : Face::SansBold;
   s.size = std::min(34, r.h - 24);
+  while (s.size > 12 && TextWidth(words::kGameName, s.face, s.size) > r.w - 18) --s.size;  // a margin each side
   s.top = Mix(t.accent, {255, 255, 255}, 0.7f);
   s.bottom = Scale(t.accent, 0.8f);
   s.outline = 1;

@@ -89,11 +89,11 @@ Image MakeHelp() {
   const Rgb accent{110, 200, 255};
   Image img = Backdrop(51, {60, 40, 120});
   DrawLogo(img, words::kHelpTitle, Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
-  const Rect keys{24, 70, 288, 212};
-  const Rect menu{328, 70, 288, 212};
-  const Rect rules{24, 296, 592, 150};
+  const Rect keys{24, 70, 288, 228};
+  const Rect menu{328, 70, 288, 228};
+  const Rect rules{24, 310, 592, 140};
   for (const Rect& r : {keys, menu, rules}) Panel(img, r, {90, 110, 170});
-  Lines(img, keys, keys.y + 12, words::kHelpGame, accent, 96);
+  Lines(img, keys, keys.y + 12, words::kHelpGame, accent, 120);
   Lines(img, menu, menu.y + 12, words::kHelpMenu, accent, 104);
   Lines(img, rules, rules.y + 12, words::kHelpRules, accent, 64);
   // The blocks as the game shows them, and a bomb block with its bomb, so players know them.

@@ -54,6 +54,8 @@ inline constexpr const char kRowsLabel[] = "ROWS";
 inline constexpr const char kCameraLabel[] = "ACTION CAM";
 inline constexpr const char kNextLabel[] = "NEXT";
 inline constexpr const char kGameOver[] = "GAME OVER";
+// Laid over the dimmed picture of a paused game (paused.bmp beside the window's icon).
+inline constexpr const char kPaused[] = "PAUSED";
 
 // ---- How to play ----
 
@@ -61,7 +63,7 @@ inline constexpr const char kHelpTitle[] = "HOW TO PLAY";
 inline constexpr Row kHelpGame[] = {
     {"IN THE GAME", nullptr},   {"Left, Right", "move the piece"}, {"Up", "rotate it"},
     {"Down", "soft drop"},      {"Space", "hard drop"},            {"Ctrl", "fire an armed bomb"},
-    {"Esc", "end the game"},    {"P, Pause", "pause and go on"},
+    {"Esc", "end the game"},    {"P, Pause", "pause and go on"},   {"Alt+Enter, F11", "full screen"},
 };
 inline constexpr Row kHelpMenu[] = {
     {"IN THE MENU", nullptr},         {"Up, Down", "choose an entry"}, {"Enter, Space", "select it"},

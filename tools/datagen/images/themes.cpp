@@ -8,19 +8,20 @@ namespace datagen {
 namespace {
 
 // The game lays its game-over picture at the screen's centre, (250, 218) to (390, 261) on a 640 x 480
-// screen: every well spans that, so the picture lands on the well. On an 800 x 600 screen it moves to
-// (330, 278) while the panels stay, and no number, camera or next-piece box stands there either.
+// screen: every well is centred under it (x 215 to 425). On an 800 x 600 screen it moves to (330, 278)
+// while the panels stay, and no number, camera or next-piece box stands there either. The side
+// columns of the second and third themes mirror each other about the well.
 const Theme kThemeTable[kThemes] = {
     {1, 0, "Cobalt station: steel plates over a deep-space nebula",
      {215, 20, 42, 70, 458, 96, 518, 184, 495, 272, 74, 264},
      {112, 128, 150}, {90, 210, 255}, {4, 6, 22}, {70, 110, 220},
      {6, 22, 34}, {2, 10, 18}, {110, 235, 255}},
     {2, 1, "Magma forge: black iron by a lava-lit cavern",
-     {180, 20, 24, 52, 445, 226, 505, 306, 482, 386, 56, 234},
+     {215, 20, 40, 52, 461, 226, 521, 306, 498, 386, 72, 234},
      {96, 84, 78}, {255, 150, 40}, {14, 4, 2}, {255, 90, 20},
      {30, 10, 4}, {14, 4, 2}, {255, 176, 60}},
     {3, 2, "Jade temple: carved stone and gold over a misty jungle",
-     {240, 20, 486, 60, 41, 60, 101, 140, 78, 220, 518, 232},
+     {215, 20, 472, 60, 29, 60, 89, 140, 66, 220, 504, 232},
      {92, 128, 108}, {240, 200, 90}, {4, 18, 12}, {150, 220, 140},
      {10, 30, 20}, {4, 16, 10}, {250, 220, 120}},
 };
@@ -48,14 +49,22 @@ Rect NextRect(const ThemeLayout& l) { return {l.nextX, l.nextY, kNextW, kNextH};
 std::vector<Rect> PanelRects(int theme) {
   switch (theme) {
     case 1: return {{20, 24, 172, 340}, {440, 50, 184, 272}, {440, 346, 184, 110}, {20, 386, 172, 70}};
-    case 2: return {{12, 18, 152, 312}, {412, 164, 216, 296}, {12, 346, 152, 114}, {412, 18, 216, 130}};
-    default: return {{16, 24, 200, 236}, {472, 24, 156, 286}, {472, 326, 156, 134}, {16, 276, 200, 184}};
+    case 2: return {{12, 18, 184, 312}, {444, 164, 184, 296}, {12, 346, 184, 114}, {444, 18, 184, 130}};
+    default: return {{12, 24, 184, 236}, {444, 24, 184, 286}, {444, 326, 184, 134}, {12, 276, 184, 184}};
   }
 }
 
 Rect WellRim(int theme) {
   const Rect f = FieldRect(ThemeAt(theme).layout);
   return {f.x - 8, f.y - 8, f.w + 16, f.h + 16};
+}
+
+Rgb BombBody(int theme) {
+  switch (theme) {
+    case 1: return {72, 84, 114};
+    case 2: return {106, 62, 50};
+    default: return {62, 98, 74};
+  }
 }
 
 Rgb LcdRow(const Theme& t, int row) {

@@ -59,6 +59,10 @@ Rect NextRect(const ThemeLayout& l);
 std::vector<Rect> PanelRects(int theme);
 Rect WellRim(int theme);
 
+// The falling bomb's metal, lit enough to stand out on the theme's well; the next-piece box shows
+// the same bomb.
+Rgb BombBody(int theme);
+
 // The number fields' background row by row, the same in the frame and behind every digit.
 Rgb LcdRow(const Theme& t, int row);
 

@@ -135,8 +135,7 @@ Image MakeWeapons() {
   Image img(kWeaponsW, kWeaponsH, kKey);
   for (int theme = 1; theme <= kThemes; ++theme) {
     const int y = kTilePitch * (theme - 1) + 1;
-    const Rgb body = theme == 1 ? Rgb{34, 40, 60} : theme == 2 ? Rgb{60, 30, 26} : Rgb{28, 52, 36};
-    DrawBomb(img, 1 + 10.0f, y + 11.5f, 7.6f, body, ThemeAt(theme).accent, true);
+    DrawBomb(img, 1 + 10.0f, y + 11.5f, 7.6f, BombBody(theme), ThemeAt(theme).accent, true);
   }
   return img;
 }
