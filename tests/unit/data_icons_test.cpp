@@ -1,11 +1,13 @@
 // The generated icons, read by independent decoders: SDL2_image for the PNGs and the SVG, SDL's own
 // BMP reader for the window's icon, as the window reads it. Every size shows the same picture: a
 // see-through outside, the dark tile, the falling piece's colour where its cells are and the tile
-// where the gap is; the window's icon is the 64-pixel PNG pixel for pixel.
+// where the gap is; the window's icon is the 64-pixel PNG pixel for pixel. Beside it, the paused
+// game's word.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -125,6 +127,44 @@ TEST(GeneratedIcons, WindowIconReadsWithSdlAloneAsThe64PixelPicture) {
   ASSERT_TRUE(png.Valid());
   EXPECT_TRUE(bmp.SameAs(png)) << "the window's icon differs from the theme's 64-pixel icon";
   EXPECT_EQ(bmp.At(kCorner, kCorner).a, 0) << "the alpha channel is read";
+}
+
+TEST(GeneratedIcons, PausedWordIsWhiteLetteringOnBlackThatAlphaOrAKeyCutsOutAlike) {
+  // Laid over a paused game's dimmed picture by the platform, which reads it beside the icon.
+  Pixels word(SDL_LoadBMP((IconDir() / "paused.bmp").string().c_str()));
+  ASSERT_TRUE(word.Valid()) << SDL_GetError();
+  ASSERT_EQ(word.Width(), 192);
+  ASSERT_EQ(word.Height(), 48);
+  auto pixel = [&](int x, int y) { return word.At((x + 0.5f) * 256.0f / 192, (y + 0.5f) * 256.0f / 48); };
+  int keyedButShown = 0, shownBlack = 0, light = 0;
+  int left = 192, right = -1, top = 48, bottom = -1;
+  std::string columns;  // a mark for each column that holds lettering
+  for (int x = 0; x < 192; ++x) {
+    bool lettering = false;
+    for (int y = 0; y < 48; ++y) {
+      const Rgba p = pixel(x, y);
+      const bool black = p.r == 0 && p.g == 0 && p.b == 0;
+      keyedButShown += p.a == 0 && !black;
+      shownBlack += p.a > 0 && black;
+      if (p.a == 255 && std::min({p.r, p.g, p.b}) > 200) {
+        ++light, lettering = true;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    columns += lettering ? '#' : ' ';
+  }
+  EXPECT_EQ(keyedButShown, 0) << "see-through pixels that are not black";
+  EXPECT_EQ(shownBlack, 0) << "pixels that show but a black key would cut out";
+  EXPECT_EQ(pixel(0, 0).a, 0);
+  EXPECT_GT(light, 192 * 48 / 10) << "hardly any white lettering";
+  // A word of letters standing apart (a kerned pair such as PA may share columns), wide and in the
+  // middle of the picture.
+  int letters = 0;
+  for (size_t i = 0; i < columns.size(); ++i) letters += columns[i] == '#' && (i == 0 || columns[i - 1] == ' ');
+  EXPECT_GE(letters, 4) << "[" << columns << "]";
+  EXPECT_GT(right - left, 192 / 2);
+  EXPECT_LE(std::abs(left + right - 191), 3) << left << " to " << right;
+  EXPECT_LE(std::abs(top + bottom - 47), 3) << top << " to " << bottom;
 }
 
 #endif  // OMBRIX_HAVE_SDL2_IMAGE

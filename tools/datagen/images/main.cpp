@@ -1,5 +1,5 @@
-// datagen_images OUTDIR: draws every picture of the game and its icons, and writes the level files
-// and settings.
+// datagen_images OUTDIR: draws every picture of the game, its icons and the paused game's word, and
+// writes the level files and settings.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "images/generate.h"
 #include "images/icon_art.h"
+#include "images/paused_art.h"
 #include "images/themes.h"
 
 namespace {
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
   }
   if (!datagen::WriteIcons(dir)) {
     std::fprintf(stderr, "datagen_images: cannot write the icons into %s\n", dir.string().c_str());
+    return 1;
+  }
+  if (!datagen::WritePausedWord(dir)) {
+    std::fprintf(stderr, "datagen_images: cannot write %s into %s\n", datagen::kPausedFile, dir.string().c_str());
     return 1;
   }
   std::vector<std::pair<std::string, std::string>> texts = {{"vexlin.cfg", datagen::SettingsText()}};
