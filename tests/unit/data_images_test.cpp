@@ -593,7 +593,8 @@ TEST(GeneratedLevels, FallingBombStandsOutOnEveryThemesWell) {
     const LevelFile level = ReadLevel(Generated::Dir() / ("theme" + std::to_string(t) + ".dat"));
     ASSERT_EQ(level.values.size(), 13u);
     const Picture background = Load(level.values.at("Background")[0]);
-    const int fieldX = std::atoi(level.values.at("Field")[0].c_str()), fieldY = std::atoi(level.values.at("Field")[1].c_str());
+    const int fieldX = std::atoi(level.values.at("Field")[0].c_str());
+    const int fieldY = std::atoi(level.values.at("Field")[1].c_str());
     double well = 0, wellBrightness = 0;
     for (int y = fieldY; y < fieldY + 441; ++y)
       for (int x = fieldX; x < fieldX + 210; ++x) {
