@@ -57,15 +57,14 @@ void AddOptionLine(std::string& text, const char* name, const char* help) {
 std::string Shown(const std::string& path) {
   if (path.empty()) return "nowhere (no home folder is known)";
   if (std::filesystem::path(path).is_absolute()) return path;
-  return path + " in the working directory (no game data lies beside the program)";
+  return path + "\n  (in the working directory: no game data lies beside the program)";
 }
 
 void AddPlaces(std::string& text) {
   const HostPlaces& places = ProgramPlaces();
   text += "Settings are read from:\n  " + Shown(HostPath(kSettingsName)) + "\n";
   if (places.shared && !places.configDir.empty()) {
-    text += "  (your own copy, read in its place when it exists: " + places.configDir + "/" +
-            std::string(kSettingsName) + ")\n";
+    text += "  or, when it exists, your own copy:\n  " + places.configDir + "/" + std::string(kSettingsName) + "\n";
   }
   text += "The log is written to:\n  " + Shown(HostPath(kLogName)) + "\n";
 }

@@ -72,9 +72,13 @@ TEST(CommandLine, AnswersItsOptionsAndStartsTheGameOnAnythingElse) {
     const Answer answer = Ask(c.arguments);
     const std::string what = c.arguments.empty() ? "(no arguments)" : testing::PrintToString(c.arguments);
     EXPECT_EQ(answer.answered, c.answered) << what;
-    if (c.answered) EXPECT_EQ(answer.exitCode, c.exitCode) << what;
+    if (c.answered) {
+      EXPECT_EQ(answer.exitCode, c.exitCode) << what;
+    }
     EXPECT_EQ(scoresRuns, c.scoresRuns) << what;
-    if (!c.answered || c.scoresRuns) EXPECT_EQ(answer.out, "") << what;
+    if (!c.answered || c.scoresRuns) {
+      EXPECT_EQ(answer.out, "") << what;
+    }
   }
   EXPECT_EQ(Ask({"ombrix", "--version"}).out, version);
   EXPECT_EQ(Ask({"ombrix", "--help"}).out, HelpText(kExtras));
