@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The licence line at the top of every source, script and build file.
 #   spdx.sh check [ROOT]   lists each file that lacks it; fails when there is one
 #   spdx.sh add [ROOT]     writes it into each of them (a file that has it is left as it is)

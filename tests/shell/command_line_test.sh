@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The built program's --version and --help where there is no display: exit 0, the answer on
 # standard output, nothing on standard error, and no log written (not beside the program, not in
 # the XDG state folder). The version it gives is the project's, the same as the manual page's,

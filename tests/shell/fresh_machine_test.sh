@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every make target that builds, on a machine that lacks a package, as a user who is not root: the
 # one "sudo apt-get install ..." line naming what is missing, a failure, and neither a CMake error
 # nor a build folder. The missing package is a made-up name in a list of our own (OMBRIX_PACKAGES).

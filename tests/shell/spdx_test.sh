@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The licence lines: every source, script and build file of this tree has one (scripts/spdx.sh
 # check), and on a small planted tree `check` names exactly the files that count and lack it, `add`
 # writes it in each file's comment syntax above its first comment, and a second `add` changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --help and --version: answered from a table before anything else starts, so they need no display
 // and never open the log. The places in the help are the ones the file layer resolves.
 #include "platform/core/command_line.h"

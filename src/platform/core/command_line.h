@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The few options a desktop program answers before it starts (--help, --version and the app's
 // own), without a display and without touching the log. Every other argument is ignored.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options answered before the game starts: which command lines are answered and with what
 // status, what --version and --help print (the help with the app's own options and the places the
 // file layer resolves), and that every other command line starts the game.
