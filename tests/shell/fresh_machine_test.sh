@@ -3,10 +3,15 @@
 # Every make target that builds, on a machine that lacks a package, as a user who is not root: the
 # one "sudo apt-get install ..." line naming what is missing, a failure, and neither a CMake error
 # nor a build folder. The missing package is a made-up name in a list of our own (OMBRIX_PACKAGES).
+# The Makefile and scripts run from a copy that the other user can read wherever the tree lies.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+root="$work/tree"
+mkdir -p "$root"
+cp -r "$source_root/Makefile" "$source_root/scripts" "$root/"
+chmod -R a+rX "$root"
 chmod 0777 "$work"
 list="$work/packages.txt"
 printf '# a list with one package no machine has\ncmake ombrix-no-such-package\n' >"$list"
