@@ -1,4 +1,4 @@
-# Thin wrapper over CMake. `make run` and `make test` install what is missing first.
+# Thin wrapper over CMake. Every target that builds installs what is missing first.
 #   make run     build and play
 #   make test    the whole suite, then the same suite under ASan+UBSan, then a short run of every fuzzer
 #   make check   the whole suite only (the quick loop while working)
@@ -9,6 +9,7 @@
 #                   (default /usr/local; DESTDIR is honoured)
 #   make uninstall  removes what the last install wrote (DESTDIR as for the install)
 #   make deb        a Debian package of the same install, in build/package/
+#   make lint-deb   that package checked by lintian: fails on any error or warning
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -24,17 +25,18 @@ PREFIX ?= /usr/local
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb clean
+.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean
 
 all: build
 
 deps:
 	@scripts/deps.sh
 
-$(BUILD_DIR)/build.ninja:
+# The packages come first, so a fresh machine never ends in CMake's error about a missing library.
+$(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
-configure: $(BUILD_DIR)/build.ninja
+configure: deps $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -84,6 +86,9 @@ uninstall:
 deb: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+lint-deb: deb
+	lintian --fail-on error,warning $(BUILD_DIR)/package/ombrix_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

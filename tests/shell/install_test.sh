@@ -31,7 +31,7 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$installed/share/applications/org.ombrix.Ombrix.desktop" || fail "desktop entry invalid"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$installed/share/metainfo/org.ombrix.Ombrix.metainfo.xml" >"$work/appstream.out" 2>&1 ||
+  appstreamcli validate --pedantic --no-net "$installed/share/metainfo/org.ombrix.Ombrix.metainfo.xml" >"$work/appstream.out" 2>&1 ||
     fail "metainfo invalid: $(cat "$work/appstream.out")"
 fi
 if command -v man >/dev/null; then

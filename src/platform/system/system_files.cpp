@@ -180,6 +180,8 @@ std::string HostPath(std::string_view gameName) {
   return Placed(places.gameDir, name);
 }
 
+const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
+
 std::string MatchFileCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
   std::string matched;  // the components found so far, each ending in "/" (or the root "/")

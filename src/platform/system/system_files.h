@@ -27,6 +27,8 @@ struct HostSetting {
 // working directory. The installed data folder is always shared; the program's own folder is shared
 // when it is not writable. Relative or empty XDG variables fall back to ~/.local/state and ~/.config.
 HostPlaces FindHostPlaces(const HostSetting& setting);
+// The places of this run, as HostPath uses them (found on the first call, as there).
+const HostPlaces& ProgramPlaces();
 
 // The game name with "\" turned into "/", placed: "data\vexlin.log" into the state folder and
 // "vexlin.cfg" to the player's own copy (when there is one) if the game directory is shared,

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// --help and --version: answered from a table before anything else starts, so they need no display
+// and never open the log. The places in the help are the ones the file layer resolves.
+#include "platform/core/command_line.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/core/version.h"
+#include "platform/system/system_files.h"
+
+namespace {
+
+constexpr int kAnswered = 0;
+constexpr std::string_view kSettingsName = "vexlin.cfg";
+constexpr std::string_view kLogName = "data\\vexlin.log";
+constexpr size_t kColumn = 16;  // where the options' and the keys' texts start
+
+struct Key {
+  const char* where;
+  const char* keys;
+};
+
+constexpr Key kKeys[] = {
+    {"menu", "Up, Down or the mouse: move the highlight"},
+    {"", "Enter, Space, the left button or the wheel: choose"},
+    {"game", "Left, Right: move the piece; Up: turn it; Down: drop it faster"},
+    {"", "Space: drop it to the bottom; Ctrl: fire the armed bomb"},
+    {"", "Esc: end the game"},
+    {"game, intro", "P or Pause: pause; P, Pause or Esc go on"},
+    {"anywhere", "Alt+Enter or F11: switch between a window and the full screen"},
+    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up; X: Ctrl;"},
+    {"", "Start: Enter; Back: Esc"},
+};
+
+struct Builtin {
+  const char* name;
+  const char* help;
+  std::string (*text)(std::span<const ExtraOption> extras);
+};
+
+std::string Version(std::span<const ExtraOption>) { return VersionText(); }
+
+constexpr Builtin kBuiltins[] = {
+    {"--help", "print this help and exit", HelpText},
+    {"--version", "print the name and version and exit", Version},
+};
+
+void AddOptionLine(std::string& text, const char* name, const char* help) {
+  std::string line = std::string("  ") + name;
+  line.resize(std::max(line.size() + 1, kColumn), ' ');
+  text += line + help + "\n";
+}
+
+// A path the file layer left relative lies in the working directory.
+std::string Shown(const std::string& path) {
+  if (path.empty()) return "nowhere (no home folder is known)";
+  if (std::filesystem::path(path).is_absolute()) return path;
+  return path + "\n  (in the working directory: no game data lies beside the program)";
+}
+
+void AddPlaces(std::string& text) {
+  const HostPlaces& places = ProgramPlaces();
+  text += "Settings are read from:\n  " + Shown(HostPath(kSettingsName)) + "\n";
+  if (places.shared && !places.configDir.empty()) {
+    text += "  or, when it exists, your own copy:\n  " + places.configDir + "/" + std::string(kSettingsName) + "\n";
+  }
+  text += "The log is written to:\n  " + Shown(HostPath(kLogName)) + "\n";
+}
+
+void AddKeys(std::string& text) {
+  text += "Keys:\n";
+  for (const Key& key : kKeys) {
+    std::string line = std::string("  ") + key.where;
+    line.resize(std::max(line.size() + 1, kColumn), ' ');
+    text += line + key.keys + "\n";
+  }
+}
+
+bool Named(const char* argument, const char* name) { return std::strcmp(argument, name) == 0; }
+
+}  // namespace
+
+std::string VersionText() { return std::string(kProgramName) + " " + kProgramVersion + "\n"; }
+
+std::string HelpText(std::span<const ExtraOption> extras) {
+  std::string text = VersionText() + "A falling-block puzzle game with bombs.\n\n";
+  text += std::string("Usage: ") + kProgramName + " [option]\n";
+  for (const Builtin& option : kBuiltins) AddOptionLine(text, option.name, option.help);
+  for (const ExtraOption& option : extras) AddOptionLine(text, option.name, option.help);
+  text += "Without an option the game starts; other arguments are ignored.\n\n";
+  AddPlaces(text);
+  text += "\n";
+  AddKeys(text);
+  text += std::string("\nMore in the manual page: man 6 ") + kProgramName + "\n";
+  return text;
+}
+
+bool AnswerCommandLine(int argc, char** argv, std::span<const ExtraOption> extras, int& exitCode,
+                       std::FILE* out) {
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    for (const Builtin& option : kBuiltins) {
+      if (!Named(argv[i], option.name)) continue;
+      const std::string text = option.text(extras);
+      std::fwrite(text.data(), 1, text.size(), out);
+      std::fflush(out);
+      exitCode = kAnswered;
+      return true;
+    }
+    for (const ExtraOption& option : extras) {
+      if (!Named(argv[i], option.name)) continue;
+      exitCode = option.run();
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The built program's --version and --help where there is no display: exit 0, the answer on
+# standard output, nothing on standard error, and no log written (not beside the program, not in
+# the XDG state folder). The version it gives is the project's, the same as the manual page's,
+# the metainfo's release and the Debian changelog's.
+set -euo pipefail
+build=$(cd "${1:?usage: command_line_test.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+fault() { echo "$*"; failed=$((failed + 1)); }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "no project version in the build's cache"; echo "0 passed, 1 failed"; exit 1; }
+cp -r "$build/game/." "$work/game"
+rm -f "$work/game/data/vexlin.log"
+mkdir -p "$work/home"
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+for option in --version --help; do
+  status=0
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
+     SDL_VIDEODRIVER=x11 timeout 20 ./game/ombrix "$option" >"$work/out" 2>"$work/err") || status=$?
+  first=$(head -n 1 "$work/out")
+  if [ "$status" -ne 0 ]; then fault "ombrix $option: exit status $status: $(cat "$work/err")"
+  elif [ -s "$work/err" ]; then fault "ombrix $option wrote to standard error: $(cat "$work/err")"
+  elif [ "$first" != "ombrix $version" ]; then fault "ombrix $option begins '$first', not 'ombrix $version'"
+  elif [ -e "$work/game/data/vexlin.log" ] || [ -n "$(ls -A "$work/home")" ]; then fault "ombrix $option wrote a log"
+  else passed=$((passed + 1)); fi
+done
+[ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.log" "$work/out" &&
+  grep -qF "man 6 ombrix" "$work/out" || fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
+
+# The version everywhere it is shown.
+shown=(
+  "the manual page|$(sed -n 's/^\.TH OMBRIX 6 [^ ]* "Ombrix \([^"]*\)".*/\1/p' "$build/dist/ombrix.6")"
+  "the metainfo's release|$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$build/dist/org.ombrix.Ombrix.metainfo.xml")"
+  "the Debian changelog|$(sed -n '1s/^ombrix (\([^)]*\)).*/\1/p' "$build/dist/changelog")"
+)
+for entry in "${shown[@]}"; do
+  IFS='|' read -r where got <<<"$entry"
+  if [ "$got" = "$version" ]; then passed=$((passed + 1)); else fault "$where shows version '$got', not $version"; fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
