@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ std::string FirstLine(const std::string& command) {
     pclose(out);
   }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return line;
+  return line.substr(std::min(line.size(), line.find_first_not_of(' ')));
 }
 
 void KeyDown(const std::string& key, const std::string& display = "") { Xdo(display, {"keydown", key}); }
