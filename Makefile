@@ -1,5 +1,5 @@
 # Thin wrapper over CMake. Every target that builds installs what is missing first.
-#   make run     build and play
+#   make run     build the program and its data, and play
 #   make test    the whole suite, then the same suite under ASan+UBSan, then a short run of every fuzzer
 #   make check   the whole suite only (the quick loop while working)
 #   make fuzz    every fuzzer for FUZZ_SECONDS each (default 60); fails on any finding
@@ -25,7 +25,11 @@ PREFIX ?= /usr/local
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean
+# A build folder that a player's `make run` configured before the test libraries were installed
+# left the tests out: it is configured again once they are.
+DEVELOPER_CONFIGURE = @test -f $(BUILD_DIR)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+.PHONY: all deps deps-run configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean
 
 all: build
 
@@ -33,19 +37,27 @@ deps:
 	@scripts/deps.sh
 
 # The packages come first, so a fresh machine never ends in CMake's error about a missing library.
-$(BUILD_DIR)/build.ninja: | deps
+# A player's run asks only for the player's list (DEPS=deps-run).
+DEPS ?= deps
+$(BUILD_DIR)/build.ninja: | $(DEPS)
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
-configure: deps $(BUILD_DIR)/build.ninja
+configure: $(DEPS) $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps
-	@$(MAKE) --no-print-directory build
+# A player's run: the packages, the program and its data only (no tests, benchmarks or fuzz replays).
+run: deps-run
+	@$(MAKE) --no-print-directory configure DEPS=deps-run
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ombrix game_data
 	cd $(BUILD_DIR)/game && ./ombrix
 
+deps-run:
+	@scripts/deps.sh scripts/packages-run.txt
+
 check: deps
+	$(DEVELOPER_CONFIGURE)
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -71,6 +83,7 @@ soak: deps $(SAN_BUILD_DIR)/build.ninja
 	$(SAN_ENV) $(SAN_BUILD_DIR)/tests/ombrix_soak --games=$(SOAK_GAMES)
 
 bench: deps
+	$(DEVELOPER_CONFIGURE)
 	@$(MAKE) --no-print-directory build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	scripts/bench.sh $(BUILD_DIR)

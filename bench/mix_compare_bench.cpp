@@ -29,8 +29,9 @@ constexpr int kVoices = 32;
 constexpr size_t kFrames = 1024;  // frames per iteration, the device buffer both sides fill
 constexpr std::array<int, 5> kRates = {11025, 22050, 32000, 44100, 8000};
 
-OMBRIX_COMPARISON({"mix_32_voices_realtime", "realtime (the frames' audio duration)", bench::Goal::kSpeedAtLeast, 500,
-                   static_cast<double>(kFrames) / kOutputRate});
+// How many times faster than realtime the mix runs depends on the machine alone: it is a figure of
+// its own ("mix_32_voices_1024_frames", 1024 frames are 23.2 ms of sound), and the goal is the row
+// against SDL_mixer mixing the same voices in the same run.
 OMBRIX_COMPARISON({"mix_32_voices_sdl_mixer", "SDL_mixer, 32 chunks on 32 channels", bench::Goal::kSpeedAtLeast, 1.5});
 
 // Half a second of a tone with some roughness, mono, at the rate it is played at.
@@ -180,6 +181,6 @@ void MixSdlMixer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(MixOurs)->Name("mix_32_voices_realtime/ours");
+BENCHMARK(MixOurs)->Name("mix_32_voices_1024_frames");
 BENCHMARK(MixOurs)->Name("mix_32_voices_sdl_mixer/ours");
 BENCHMARK(MixSdlMixer)->Name("mix_32_voices_sdl_mixer/peer")->UseManualTime()->Iterations(40);

@@ -1,12 +1,15 @@
 // The shipped program at rest: its CPU time over wall time in the intro, the menu, help and a game,
-// run from a copy of its game directory on an X server of its own (Xvfb) with SDL's dummy audio
-// driver and driven by real key presses (xdotool); and how often its main thread wakes in the menu.
+// run from a copy of its game directory on an X server of its own (Xvfb, 1280x1024: the window at
+// scale 2) with SDL's dummy audio driver and driven by real key presses (xdotool); beside it, in the
+// same seconds, Debian's Quadrapassel in a game on an X server of its own; and how often our main
+// thread wakes in the menu.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +28,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-enum State { kIntro, kMenu, kHelp, kGame, kStates };
+// The measured windows: ours in each place, and the peer's game in the same seconds as ours.
+enum State { kIntro, kMenu, kHelp, kGame, kPeerGame, kStates };
 
-// The limits are CPU seconds per wall second: 0.05 is 5 % of one core.
-OMBRIX_COMPARISON({"cpu_intro", "5 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.05});
-OMBRIX_COMPARISON({"cpu_menu", "2 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.02});
-OMBRIX_COMPARISON({"cpu_help", "2 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.02});
-OMBRIX_COMPARISON({"cpu_game", "5 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.05});
+// Figures are CPU seconds per wall second: 0.01 is 1 % of one core. Where a peer does the same job in
+// the same run the row is held against it; the menu and help have none and keep a fixed limit.
+OMBRIX_COMPARISON({"cpu_intro_2x", "our game in the same run", bench::Goal::kCostAtMost, 1.0});
+OMBRIX_COMPARISON({"cpu_menu_2x", "1 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.01});
+OMBRIX_COMPARISON({"cpu_help_2x", "2 % of one core (CPU time per second)", bench::Goal::kCostAtMost, 1.0, 0.02});
+OMBRIX_COMPARISON({"cpu_game_2x", "Quadrapassel in a game, same seconds, own Xvfb", bench::Goal::kCostAtMost, 1.0});
 
 constexpr double kMeasureSeconds = 2.5;
 constexpr double kGameSeconds = 6.0;
 constexpr const char* kMenuUp = "Finished decoding pcx file : menu02.pcx";
+// Quadrapassel's window at its first size: the play button, in the window's own coordinates, and a
+// place on its well where the pointer gives it the keyboard (there is no window manager).
+constexpr const char* kPeerPlayButton[] = {"492", "536"};
+constexpr const char* kPeerWell[] = {"200", "300"};
 
 bool OnPath(const char* tool) {
   const char* path = std::getenv("PATH");
@@ -76,13 +85,32 @@ int RunTool(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void KeyDown(const std::string& key) { RunTool({"xdotool", "keydown", key}); }
-void KeyUp(const std::string& key) { RunTool({"xdotool", "keyup", key}); }
+// xdotool on the given X server (empty: the one in DISPLAY).
+int Xdo(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  if (!display.empty()) args.insert(args.begin(), {"env", "DISPLAY=" + display});
+  return RunTool(args);
+}
+
+// What a command printed on standard output (its first line).
+std::string FirstLine(const std::string& command) {
+  std::string line;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char text[256];
+    if (std::fgets(text, sizeof text, out)) line = text;
+    pclose(out);
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+}
+
+void KeyDown(const std::string& key, const std::string& display = "") { Xdo(display, {"keydown", key}); }
+void KeyUp(const std::string& key, const std::string& display = "") { Xdo(display, {"keyup", key}); }
 // Held as long as a player holds a key: the game reads held keys.
-void Tap(const std::string& key, double holdSeconds = 0.15, double after = 0.3) {
-  KeyDown(key);
+void Tap(const std::string& key, double holdSeconds = 0.15, double after = 0.3, const std::string& display = "") {
+  KeyDown(key, display);
   Pause(holdSeconds);
-  KeyUp(key);
+  KeyUp(key, display);
   Pause(after);
 }
 
@@ -114,30 +142,40 @@ struct Window {
   bool measured = false;
 };
 
-Window Measure(pid_t pid, double seconds) {
-  Window w;
-  const double cpu0 = CpuSeconds(pid);
+// Both processes over the same seconds (a second pid of 0: only the first).
+void MeasureBoth(pid_t pid, Window* w, pid_t other, Window* otherWindow, double seconds) {
+  const double cpu0 = CpuSeconds(pid), otherCpu0 = other > 0 ? CpuSeconds(other) : 0;
   const long switches0 = VoluntarySwitches(pid);
   const Clock::time_point start = Clock::now();
   Pause(seconds);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  w.cpu = (CpuSeconds(pid) - cpu0) / wall;
-  w.wakeupsPerSecond = static_cast<double>(VoluntarySwitches(pid) - switches0) / wall;
-  w.measured = kill(pid, 0) == 0;
+  w->cpu = (CpuSeconds(pid) - cpu0) / wall;
+  w->wakeupsPerSecond = static_cast<double>(VoluntarySwitches(pid) - switches0) / wall;
+  w->measured = kill(pid, 0) == 0;
+  if (other > 0) {
+    otherWindow->cpu = (CpuSeconds(other) - otherCpu0) / wall;
+    otherWindow->measured = kill(other, 0) == 0;
+  }
+}
+
+Window Measure(pid_t pid, double seconds) {
+  Window w;
+  MeasureBoth(pid, &w, 0, nullptr, seconds);
   return w;
 }
 
 // A game as a player plays one, without looking: pieces steered and turned with held and tapped
 // keys, soft and hard drops, a bomb fired if one is armed.
-void PlayBlind(double seconds) {
+// The peer plays the same way on its own X server.
+void PlayBlind(double seconds, const std::string& display) {
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   const char* sides[] = {"Left", "Right"};
   for (int piece = 0; Clock::now() < end; ++piece) {
-    if (piece % 3 == 1) Tap("Up", 0.1, 0.1);
-    Tap(sides[piece % 2], 0.1 + 0.12 * (piece % 4), 0.1);
-    Tap("Down", 0.3, 0.05);
-    Tap("space", 0.1, 0.3);
-    Tap("Control_L", 0.1, 0.1);
+    if (piece % 3 == 1) Tap("Up", 0.1, 0.1, display);
+    Tap(sides[piece % 2], 0.1 + 0.12 * (piece % 4), 0.1, display);
+    Tap("Down", 0.3, 0.05, display);
+    Tap("space", 0.1, 0.3, display);
+    Tap("Control_L", 0.1, 0.1, display);
   }
 }
 
@@ -145,7 +183,7 @@ struct Session {
   bool ran = false;
   std::string error;
   Window states[kStates];
-  bool used[kStates] = {};
+  bool used[kStates + 1] = {};  // by the benchmarks' own slots (Slot below)
   std::string notes;
 };
 Session session;
@@ -198,6 +236,44 @@ std::string StartServer(pid_t* server) {
   return number.empty() ? "" : ":" + number;
 }
 
+// Debian installs it among the games, which a root shell's PATH may leave out.
+std::string PeerProgram() {
+  if (OnPath("quadrapassel")) return "quadrapassel";
+  return access("/usr/games/quadrapassel", X_OK) == 0 ? "/usr/games/quadrapassel" : "";
+}
+
+// Quadrapassel on its own X server, its settings and scores in a scratch home; its window is up when
+// this returns true.
+bool StartPeer(const fs::path& home, pid_t* server, pid_t* peer, std::string* display) {
+  const std::string program = PeerProgram();
+  if (program.empty()) return false;
+  *display = StartServer(server);
+  if (display->empty()) return false;
+  std::error_code ignored;
+  fs::create_directories(home, ignored);
+  *peer = Spawn({"env", "DISPLAY=" + *display, "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                 "XDG_DATA_HOME=" + (home / "data").string(), "GSETTINGS_BACKEND=memory", program});
+  for (int i = 0; i < 600; ++i) {
+    if (Xdo(*display, {"search", "--onlyvisible", "--name", "Quadrapassel"}) == 0) return true;
+    if (kill(*peer, 0) != 0) return false;
+    Pause(0.05);
+  }
+  return false;
+}
+
+// A new game from the play button, then the pointer on the well so the keys go there.
+void StartPeerGame(const std::string& display) {
+  Xdo(display, {"mousemove", kPeerPlayButton[0], kPeerPlayButton[1], "click", "1"});
+  Pause(0.3);
+  Xdo(display, {"mousemove", kPeerWell[0], kPeerWell[1]});
+  Pause(0.2);
+}
+
+std::string WindowGeometry(const std::string& display) {
+  return FirstLine("env DISPLAY=" + display +
+                   " xdotool search --onlyvisible --name . getwindowgeometry %@ 2>/dev/null | grep Geometry");
+}
+
 void RunSession() {
   session = Session{};
   session.ran = true;
@@ -212,6 +288,14 @@ void RunSession() {
   const fs::path log = work / "data" / "vexlin.log";
   fs::remove(log, ignored);
 
+  pid_t peerServer = -1, peer = -1;
+  std::string peerDisplay;
+  // Started first: it takes a few seconds to come up, while ours plays its intro and menu.
+  if (!StartPeer(work / "peer-home", &peerServer, &peer, &peerDisplay)) {
+    session.notes += "Quadrapassel did not start (package quadrapassel); ";
+    Stop(peer);
+    peer = -1;
+  }
   pid_t server = -1, game = -1;
   const std::string display = StartServer(&server);
   const char* oldDisplay = std::getenv("DISPLAY");
@@ -229,6 +313,7 @@ void RunSession() {
     } else {
       RunTool({"xdotool", "mousemove", "640", "512"});  // the pointer's window has the keyboard
       Pause(0.3);
+      session.notes += "our window: " + WindowGeometry(display) + "; ";
       session.states[kIntro] = Measure(game, 1.5);
       if (Count(ReadLog(log), kMenuUp) > 0) session.notes += "the intro ended before its measurement did; ";
       Tap("Escape");
@@ -256,10 +341,24 @@ void RunSession() {
       if (!WaitForLine(log, "****** Changing level to level", 1, game, 30)) session.error = "no game";
     }
     if (session.error.empty()) {
+      Window peerIdle;
+      if (peer > 0) {
+        peerIdle = Measure(peer, 1.0);
+        StartPeerGame(peerDisplay);
+      }
       Pause(0.3);
-      std::thread player(PlayBlind, kGameSeconds);
-      session.states[kGame] = Measure(game, kGameSeconds);
+      std::thread player(PlayBlind, kGameSeconds, "");
+      std::thread peerPlayer;
+      if (peer > 0) peerPlayer = std::thread(PlayBlind, kGameSeconds, peerDisplay);
+      MeasureBoth(game, &session.states[kGame], peer, &session.states[kPeerGame], kGameSeconds);
       player.join();
+      if (peerPlayer.joinable()) peerPlayer.join();
+      if (peer > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Quadrapassel %.1f %% of a core before its game, %.1f %% in it; ",
+                      100 * peerIdle.cpu, 100 * session.states[kPeerGame].cpu);
+        session.notes += text;
+      }
       const std::string text = ReadLog(log);
       session.notes += "the game: " + std::to_string(Count(text, "Scored a bomb..")) + " bombs scored, " +
                        std::to_string(Count(text, "Fired an effect..")) + " fired; ";
@@ -267,6 +366,8 @@ void RunSession() {
   }
   Stop(game);
   Stop(server);
+  Stop(peer);
+  Stop(peerServer);
   if (keptDisplay.empty()) {
     unsetenv("DISPLAY");
   } else {
@@ -283,10 +384,13 @@ void RunSession() {
   if (!session.notes.empty()) bench::Note("program run: " + session.notes);
 }
 
-void ProgramCpu(benchmark::State& state, State which) {
+// Each benchmark's own slot in Session::used: the intro's peer reads the game's window too.
+enum Slot { kIntroSlot, kMenuSlot, kHelpSlot, kGameSlot, kPeerGameSlot, kGameForIntroSlot };
+
+void ProgramCpu(benchmark::State& state, Slot slot, State which) {
   // A row run a second time (the runner reruns rows that missed) gets a session of its own.
-  if (!session.ran || session.used[which]) RunSession();
-  session.used[which] = true;
+  if (!session.ran || session.used[slot]) RunSession();
+  session.used[slot] = true;
   const Window& w = session.states[which];
   for (auto _ : state) {
     if (!session.error.empty() || !w.measured) {
@@ -299,7 +403,9 @@ void ProgramCpu(benchmark::State& state, State which) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ProgramCpu, intro, kIntro)->Name("cpu_intro/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
-BENCHMARK_CAPTURE(ProgramCpu, menu, kMenu)->Name("cpu_menu/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
-BENCHMARK_CAPTURE(ProgramCpu, help, kHelp)->Name("cpu_help/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
-BENCHMARK_CAPTURE(ProgramCpu, game, kGame)->Name("cpu_game/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, intro, kIntroSlot, kIntro)->Name("cpu_intro_2x/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, introPeer, kGameForIntroSlot, kGame)->Name("cpu_intro_2x/peer")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, menu, kMenuSlot, kMenu)->Name("cpu_menu_2x/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, help, kHelpSlot, kHelp)->Name("cpu_help_2x/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, game, kGameSlot, kGame)->Name("cpu_game_2x/ours")->UseManualTime()->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(ProgramCpu, peerGame, kPeerGameSlot, kPeerGame)->Name("cpu_game_2x/peer")->UseManualTime()->Iterations(1)->Repetitions(1);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Ombrix need.
+# Installs the Debian packages that building, running and testing Ombrix need: those of the list
+# given (default packages.txt, the developer's whole list; packages-run.txt is a player's).
 # As root it installs what is missing; as another user it prints the one line to run.
 # OMBRIX_PACKAGES names another list than scripts/packages.txt (the tests use it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${OMBRIX_PACKAGES:-$here/packages.txt}
+list=${OMBRIX_PACKAGES:-${1:-$here/packages.txt}}
 mapfile -t wanted < <(grep -v '^\s*#' "$list" | tr -s ' \t' '\n' | grep -v '^$')
 # One question to dpkg for the whole list: names it does not know are simply not installed.
 mapfile -t installed < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |

@@ -1,6 +1,8 @@
 // The fatal error box and the delay that the whole game uses.
 #include "common/shared.h"
 
+#include <algorithm>
+
 #include "common/globals.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_clock.h"
@@ -11,12 +13,18 @@ void ShowErrorBox() {
   MessageBoxA(nullptr, ErrorText, nullptr, MB_OK | MB_ICONSTOP);
 }
 
+namespace {
+// The longest sleep between two looks at the close request.
+constexpr uint32_t kCloseLookMs = 20;
+}  // namespace
+
 void Delay(uint32_t milliseconds) {
   const uint32_t start = GetTickCount();
-  // The sleep lasts the whole length from this moment, so the tick count has moved on by at least
-  // as much when it ends; the polling is the last word (and the whole wait in test mode).
-  Sleep(milliseconds);
-  while (GetTickCount() - start < milliseconds) {
+  // Slept in short slices, each no longer than what is left, so the tick count has moved on by the
+  // whole length when the last ends; the polling is the last word (and the whole wait in test mode).
+  // The desktop's close request ends the wait: the program is down within a second of the close box.
+  for (uint32_t waited = 0; waited < milliseconds && !CloseRequested(); waited = GetTickCount() - start) {
+    Sleep(std::min(milliseconds - waited, kCloseLookMs));
   }
 }
 

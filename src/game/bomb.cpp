@@ -5,6 +5,7 @@
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
 #include "platform/system/system_clock.h"
+#include "platform/system/system_window.h"
 
 namespace {
 
@@ -25,13 +26,14 @@ void EmptyCell(int32_t column, int32_t row) {
   Grid.value[cell] = 0;
 }
 
-// Shows one overlay frame over and over (the picture under it changes each call) for 50 ms.
+// Shows one overlay frame over and over (the picture under it changes each call) for 50 ms; a close
+// request from the desktop cuts it to one showing.
 template <typename DrawFrame>
 void HoldOverlayFrame(int frame, DrawFrame drawFrame) {
   const uint32_t start = GetTickCount();
   do {
     drawFrame(frame);
-  } while (GetTickCount() - start < kOverlayFrameMs);
+  } while (GetTickCount() - start < kOverlayFrameMs && !CloseRequested());
 }
 
 }  // namespace

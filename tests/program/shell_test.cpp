@@ -13,6 +13,8 @@
 #include "app/menu.h"
 #include "app/mouse.h"
 #include "common/log.h"
+#include "game/game_logic.h"
+#include "game/playfield.h"
 #include "graphics/draw.h"
 #include "platform/display/display_test.h"
 #include "platform/input/input_keys.h"
@@ -21,6 +23,7 @@
 #include "platform/system/system_pump.h"
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_window.h"
+#include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"
 
@@ -360,6 +363,8 @@ struct CloseCase {
   const char* name;
   std::vector<Step> reach;  // from the first menu to the place of the request
   std::vector<std::string> expected;
+  // From the request to the quit sequence's first line, where the request finds the menu waiting.
+  uint32_t quitWithinMs = UINT32_MAX;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -387,6 +392,7 @@ TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequenceWithinASecond)
   ASSERT_FALSE(outcome.log.empty());
   EXPECT_EQ(outcome.log.back(), kClosingBanner);
   EXPECT_LE(endedAt - requestedAt, kCloseWithinMs);
+  if (c.quitWithinMs != UINT32_MAX) EXPECT_LE(SeenAt(outcome, kQuit) - requestedAt, c.quitWithinMs);
   // The quit credits shown after the request ended at once: the request holds Escape.
   if (SeenAt(outcome, kQuit) > requestedAt) EXPECT_LE(Between(outcome, kQuit, kSoundDown), 20u);
 }
@@ -396,7 +402,7 @@ const std::string kGameOverShown = "Loaded sound : data\\data009.pxd";
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, ShellCloseRequestTest,
-    testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}},
+    testing::Values(CloseCase{"FromTheMenu", {{kMenuUp, 1, 300, nullptr}}, {kMenuUp}, 20},
                     CloseCase{"FromHelp",
                               {{kMenuUp, 1, 300, Tap(VK_DOWN)},
                                {"", 1, 400, Tap(VK_DOWN)},
@@ -420,10 +426,58 @@ INSTANTIATE_TEST_SUITE_P(
                                {"level loaded", 1, 1500, Tap(VK_ESCAPE)},
                                {kGameOverShown, 1, 300, nullptr}},
                               {"level loaded", kGameOverShown, kMenuUp}},
+                    // In the pause after a press on the style entry: the pause ends at once.
+                    CloseCase{"FromTheStyleSwitch",
+                              {{kMenuUp, 1, 300, Tap(VK_DOWN)},
+                               {"", 1, 400, Tap(VK_RETURN)},
+                               {"Playing sample nr 2", 1, 0, nullptr}},
+                              {kMenuUp},
+                              20},
                     CloseCase{"FromTheQuitCredits",
                               {{kMenuUp, 1, 300, Tap(VK_UP)}, {"", 1, 400, Give(Input::Wheel)}, {kQuit, 1, 1000, nullptr}},
                               {kMenuUp}}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// A close request during the count-up of a row that scores a bomb: the count-up and the camera's
+// opening end at once. The bottom row is laid ready with a bomb block and one gap, which the test's
+// player fills.
+TEST(ShellCloseRequest, DuringTheCountUpOfABombRowEndsTheProgramWithinASecond) {
+  ProgramRun run = Usual();
+  bool laid = false;
+  uint32_t requestedAt = 0, endedAt = 0;
+  autoplayer::Options player;
+  player.fireBombs = false;
+  player.watch = [&](const CGameLogic& game) {
+    if (!laid) {
+      constexpr int kBottomRow = kFieldRows - 1;
+      for (int column = kFirstFieldColumn + 1; column <= kLastFieldColumn; ++column) {
+        const int cell = GridIndex(column, kBottomRow);
+        Grid.occupancy[cell] = 1;
+        Grid.colour[cell] = 1;
+        Grid.value[cell] = column == kLastFieldColumn ? kBomb : 0;
+      }
+      laid = true;
+    }
+    // The row is counted as cleared before its points count up; the bomb is armed after them.
+    if (requestedAt == 0 && game.rowsCleared > 0 && game.armedWeapon == 0) {
+      requestedAt = testmode::Now();
+      pump::RequestClose();
+    }
+  };
+  run.beforeStart = [&] { autoplayer::Start(player); };
+  // Far beyond the few pieces the row needs: a run that never clears it is still closed.
+  run.steps = {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 120000, [] { pump::RequestClose(); }}};
+  run.afterRun = [&] { endedAt = testmode::Now(); };
+  const Outcome outcome = programtest::RunProgram(run);
+  autoplayer::Stop();
+  ASSERT_NE(requestedAt, 0u) << "the row was never cleared";
+  EXPECT_EQ(outcome.result, 0);
+  std::vector<std::string> expected = {"level loaded", "Scored a bomb..", kMenuUp};
+  expected.insert(expected.end(), kShutdownLines.begin(), kShutdownLines.end());
+  EXPECT_EQ(Missing(outcome.log, expected), "");
+  EXPECT_GE(SeenAt(outcome, "Scored a bomb.."), requestedAt) << "the close came before the bomb was scored";
+  EXPECT_LE(endedAt - requestedAt, kCloseWithinMs);
+}
 
 TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
   ProgramRun run = Usual();
