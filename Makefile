@@ -83,6 +83,7 @@ soak: deps $(SAN_BUILD_DIR)/build.ninja
 	$(SAN_ENV) $(SAN_BUILD_DIR)/tests/ombrix_soak --games=$(SOAK_GAMES)
 
 bench: deps
+	@scripts/deps.sh scripts/packages-bench.txt
 	$(DEVELOPER_CONFIGURE)
 	@$(MAKE) --no-print-directory build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
