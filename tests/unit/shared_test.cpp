@@ -1,5 +1,6 @@
 // The busy-wait delay on the tick count and the fatal error box.
-#include "common/shared.h"
+#include "common/error_box.h"
+#include "common/wait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,6 @@
-// The helpers every room uses: the fatal error box, the delay and the keys that end a wait.
+// The waits every room uses: the delay and the keys that end a wait.
 #pragma once
 #include <cstdint>
-
-// Hides the main window if there is one, then shows ErrorText in a modal box with the stop icon
-// and one OK button. Writes nothing to the log.
-void ShowErrorBox();
 
 // Waits until `milliseconds` have passed on the tick count (unsigned difference): sleeps that long,
 // then polls the tick count until it agrees. No message handling: every pause of the game is one of

@@ -1,15 +1,8 @@
-// The fatal error box and the delay that the whole game uses.
-#include "common/shared.h"
+// The delay that the whole game uses and the keys that end a wait.
+#include "common/wait.h"
 
-#include "common/globals.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
-
-void ShowErrorBox() {
-  if (MainWindow != nullptr) ShowWindow(MainWindow, SW_HIDE);
-  MessageBoxA(nullptr, ErrorText, nullptr, MB_OK | MB_ICONSTOP);
-}
 
 void Delay(uint32_t milliseconds) {
   const uint32_t start = GetTickCount();
