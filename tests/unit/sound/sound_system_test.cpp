@@ -2,9 +2,9 @@
 // lines in order, the switches afterwards and the shutdown steps that follow the recorded init.
 #include <gtest/gtest.h>
 
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 #include "sound/sound_system.h"
-#include "sound_fixture.h"
+#include "unit/sound_fixture.h"
 
 using namespace soundfixture;
 using soundkittest::Op;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "game/game_logic.h"
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
-#include "sound_fixture.h"
+#include "unit/sound_fixture.h"
 
 using namespace soundfixture;
 using Lines = std::vector<std::string>;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/draw.h"
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 #include "platform/display/display_test.h"
 #include "platform/system/system_test_mode.h"
 #include "writers/pcx_writer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw_fixture.h"
+#include "unit/graphics/draw_fixture.h"
 #include "game/playfield.h"
 
 namespace {

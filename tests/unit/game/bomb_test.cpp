@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game_fixture.h"
+#include "unit/game/game_fixture.h"
 #include "platform/input/input_keys.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/menu.h"
 #include "app/mouse.h"
-#include "draw_fixture.h"
+#include "unit/graphics/draw_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_test.h"
 #include "platform/system/system_pump.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game_fixture.h"
+#include "unit/game/game_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_window.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "unit/draw_fixture.h"
-#include "unit/ffmpeg_video.h"
+#include "unit/graphics/draw_fixture.h"
+#include "unit/data/ffmpeg_video.h"
 #include "video/avi_surface.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "draw_fixture.h"
+#include "unit/graphics/draw_fixture.h"
 #include "graphics/blit.h"
 
 namespace {

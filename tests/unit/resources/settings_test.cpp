@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 
 namespace {
 

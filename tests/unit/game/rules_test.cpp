@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game_fixture.h"
+#include "unit/game/game_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sound_fixture.h"
+#include "unit/sound_fixture.h"
 
 using namespace soundfixture;
 

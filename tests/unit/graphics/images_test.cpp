@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "draw_fixture.h"
+#include "unit/graphics/draw_fixture.h"
 
 namespace {
 

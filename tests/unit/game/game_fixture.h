@@ -10,7 +10,7 @@
 
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 #include "platform/system/system_test_mode.h"
 
 class GameTest : public LoggedTest {

@@ -18,7 +18,7 @@
 #include "platform/system/system_test_mode.h"
 #include "platform/video/vfw.h"
 #include "support/test_support.h"
-#include "unit/ffmpeg_video.h"
+#include "unit/data/ffmpeg_video.h"
 
 namespace {
 

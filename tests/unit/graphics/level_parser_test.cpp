@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "draw_fixture.h"
+#include "unit/graphics/draw_fixture.h"
 #include "game/playfield.h"
 
 namespace {
