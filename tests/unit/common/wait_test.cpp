@@ -1,4 +1,4 @@
-// The busy-wait delay on the tick count and the fatal error box.
+// The busy-wait delay on the tick count (common/wait) and the fatal error box (common/error_box).
 #include "common/error_box.h"
 #include "common/wait.h"
 
@@ -33,22 +33,29 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayTest,
                                            DelayCase{"AcrossTheWrap", 0xFFFFFF00u, 500}),
                          [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
 
-TEST(ErrorBox, ShowsTheErrorTextOnce) {
+struct ErrorBoxCase {
+  const char* name;
+  const char* text;  // null: the text as it is at load
+  const char* shown;
+};
+
+class ErrorBoxTest : public ::testing::TestWithParam<ErrorBoxCase> {};
+
+TEST_P(ErrorBoxTest, ShowsTheErrorTextOnce) {
   testmode::Scope scope;
   ResetAppGlobals();
-  ErrorText = "Could not show initial graphic. Aborting..";
+  if (GetParam().text != nullptr) ErrorText = GetParam().text;
   ShowErrorBox();
   ASSERT_EQ(testmode::MessageBoxes().size(), 1u);
-  EXPECT_EQ(testmode::MessageBoxes()[0], "Could not show initial graphic. Aborting..");
+  EXPECT_EQ(testmode::MessageBoxes()[0], GetParam().shown);
   ResetAppGlobals();
 }
 
-TEST(ErrorBox, AtLoadTheTextIsEmpty) {
-  testmode::Scope scope;
-  ResetAppGlobals();
-  ShowErrorBox();
-  ASSERT_EQ(testmode::MessageBoxes().size(), 1u);
-  EXPECT_EQ(testmode::MessageBoxes()[0], "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ErrorBoxTest,
+    ::testing::Values(ErrorBoxCase{"AStartUpFailure", "Could not show initial graphic. Aborting..",
+                                   "Could not show initial graphic. Aborting.."},
+                      ErrorBoxCase{"AtLoadTheTextIsEmpty", nullptr, ""}),
+    [](const ::testing::TestParamInfo<ErrorBoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(GameSoundTest, SlotFreedElsewhereLoadsAgainWithoutHarm) {
   game_.LoadSample(0, "data\\data011.pxd");
   game_.LoadSample(1, "data\\data011.pxd");
   game_.PlaySample(0, 11000, 40);
-  // The alert stops and frees its samples itself and leaves the handles in the slots.
+  // Samples stopped and freed behind the slots' back leave stale handles in them.
   KitStopSample(SampleSlots[0].playing);
   KitFreeSample(SampleSlots[0].sample);
   KitFreeSample(SampleSlots[1].sample);

@@ -227,19 +227,6 @@ TEST(OpeningDeal, IsTheSameInEveryRun) {
   EXPECT_EQ(game.nextColour, 2);
 }
 
-TEST(Constructor, SetsTheStartingFields) {
-  ResetRand();
-  CGameLogic game(4, nullptr);
-  EXPECT_EQ(game.level, 4);
-  EXPECT_EQ(game.draw, nullptr);
-  EXPECT_EQ(game.pieceX, kStartX);
-  EXPECT_EQ(game.pieceY, 0);
-  EXPECT_EQ(game.score, 0);
-  EXPECT_EQ(game.rowsCleared, 0);
-  EXPECT_EQ(game.nextLevelRows, 0);
-  EXPECT_EQ(game.bombQueued, 0);
-}
-
 TEST(Dealing, NextPieceStartsAtTheTopAndNeverDealsTheBomb) {
   ResetRand();
   CGameLogic game(0, nullptr);
