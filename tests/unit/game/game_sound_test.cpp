@@ -2,22 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "game/game_logic.h"
-#include "unit/logged_fixture.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
-#include "unit/sound_fixture.h"
+#include "unit/sound/sound_room_fixture.h"
 
 using namespace soundfixture;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-class GameSoundTest : public LoggedTest {
+class GameSoundTest : public SoundRoomTest {
  protected:
   void SetUp() override {
-    LoggedTest::SetUp();
-    testmode::Install();
-    ResetSoundGlobals();
+    SoundRoomTest::SetUp();
     GlobalSettings.sfx = 1;
     SoundStartUp();
     SoundAllocateEffects();  // the menu samples are missing: that turns sfx off again
@@ -25,11 +22,6 @@ class GameSoundTest : public LoggedTest {
     testsupport::WriteFile(Dir() / "data" / "data011.pxd", ConstantWave(22025));
     soundkittest::SetClockDriven(false);
     mark_ = Mark();
-  }
-  void TearDown() override {
-    ResetSoundGlobals();
-    testmode::Remove();
-    LoggedTest::TearDown();
   }
   Lines NewLines() const { return LinesSince(mark_); }
 

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game_logic.h"
-#include "unit/logged_fixture.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
-#include "unit/sound_fixture.h"
+#include "unit/sound/sound_room_fixture.h"
 
 using namespace soundfixture;
 
@@ -15,21 +14,14 @@ constexpr int kMove = 1;
 constexpr int kSelect = 2;
 constexpr int kMenuRate = 22050;
 
-class MenuSoundTest : public LoggedTest {
+class MenuSoundTest : public SoundRoomTest {
  protected:
   void SetUp() override {
-    LoggedTest::SetUp();
-    testmode::Install();
-    ResetSoundGlobals();
+    SoundRoomTest::SetUp();
     GlobalSettings.sfx = 1;
     GlobalSettings.music = 1;
     testsupport::WriteFile(Dir() / "data" / "data002.pxd", ConstantWave(22050));
     testsupport::WriteFile(Dir() / "data" / "data014.pxd", ModBytes());
-  }
-  void TearDown() override {
-    ResetSoundGlobals();
-    testmode::Remove();
-    LoggedTest::TearDown();
   }
   // Start-up as far as the menu; returns the log mark after it.
   size_t StartSound(bool withMoveSound = true) {

@@ -2,9 +2,8 @@
 // lines in order, the switches afterwards and the shutdown steps that follow the recorded init.
 #include <gtest/gtest.h>
 
-#include "unit/logged_fixture.h"
 #include "sound/sound_system.h"
-#include "unit/sound_fixture.h"
+#include "unit/sound/sound_room_fixture.h"
 
 using namespace soundfixture;
 using soundkittest::Op;
@@ -108,20 +107,13 @@ const ChainCase kChainCases[] = {
      {kCleaning, kMusicDown, kClosed, kStopped, "Error closing down MIDAS system...", kRefused}, false},
 };
 
-class SoundChainTest : public LoggedTest, public ::testing::WithParamInterface<ChainCase> {
+class SoundChainTest : public SoundRoomTest, public ::testing::WithParamInterface<ChainCase> {
  protected:
   void SetUp() override {
-    LoggedTest::SetUp();
-    testmode::Install();
-    ResetSoundGlobals();
+    SoundRoomTest::SetUp();
     testsupport::WriteFile(Dir() / "data" / "data001.pxd", ConstantWave(100));
     testsupport::WriteFile(Dir() / "data" / "data002.pxd", ConstantWave(100));
     testsupport::WriteFile(Dir() / "data" / "data014.pxd", ModBytes());
-  }
-  void TearDown() override {
-    ResetSoundGlobals();
-    testmode::Remove();
-    LoggedTest::TearDown();
   }
 };
 
