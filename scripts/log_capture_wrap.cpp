@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checkouts from before the harness's after-every-run hook: scripts/same_log.sh links this into their
 // soak with the linker's --wrap instead of log_capture.cpp, so a tree can be compared with older ones.
 #include <cstdlib>

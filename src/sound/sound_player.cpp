@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one owner of playing: the slot samples' load, play, stop and free, the music's start and fade.
 #include "sound/sound_player.h"
 

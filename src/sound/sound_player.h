@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one owner of what the menu and the game play: loading, playing, stopping and freeing the
 // sample slots, starting and fading the music, and the kit's error line. Every volume the menu and
 // the game give reaches the kit through here.

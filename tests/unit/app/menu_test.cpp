@@ -11,10 +11,10 @@
 
 #include "app/menu.h"
 #include "app/mouse.h"
-#include "unit/graphics/draw_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_test.h"
 #include "platform/system/system_pump.h"
+#include "unit/graphics/draw_fixture.h"
 
 namespace {
 

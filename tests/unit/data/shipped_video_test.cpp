@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "unit/graphics/draw_fixture.h"
 #include "unit/data/ffmpeg_video.h"
+#include "unit/graphics/draw_fixture.h"
 #include "video/avi_surface.h"
 
 namespace {

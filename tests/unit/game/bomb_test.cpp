@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "unit/game/game_fixture.h"
 #include "platform/input/input_keys.h"
+#include "unit/game/game_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "unit/game/game_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_window.h"
+#include "unit/game/game_fixture.h"
 
 namespace {
 

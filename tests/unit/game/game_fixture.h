@@ -10,8 +10,8 @@
 
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "unit/logged_fixture.h"
 #include "platform/system/system_test_mode.h"
+#include "unit/logged_fixture.h"
 
 class GameTest : public LoggedTest {
  protected:

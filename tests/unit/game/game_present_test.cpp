@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/game_logic.h"
-#include "unit/game/game_fixture.h"
 #include "platform/display/display_test.h"
 #include "platform/input/input_keys.h"
 #include "resources/archive.h"
+#include "unit/game/game_fixture.h"
 #include "writers/image_dump.h"
 
 namespace {

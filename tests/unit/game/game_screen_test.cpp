@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "unit/graphics/draw_fixture.h"
 #include "game/playfield.h"
 #include "platform/system/system_rand.h"
 #include "unit/game/screen_fixtures.h"
+#include "unit/graphics/draw_fixture.h"
 #include "writers/image_dump.h"
 
 namespace {

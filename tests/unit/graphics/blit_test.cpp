@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "unit/graphics/draw_fixture.h"
 #include "graphics/blit.h"
+#include "unit/graphics/draw_fixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "graphics/draw.h"
-#include "unit/logged_fixture.h"
 #include "platform/display/display_test.h"
 #include "platform/system/system_test_mode.h"
+#include "unit/logged_fixture.h"
 #include "writers/pcx_writer.h"
 
 class DrawTest : public LoggedTest {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "unit/graphics/draw_fixture.h"
 #include "game/playfield.h"
+#include "unit/graphics/draw_fixture.h"
 
 namespace {
 

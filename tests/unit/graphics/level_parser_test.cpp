@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "unit/graphics/draw_fixture.h"
 #include "game/playfield.h"
+#include "unit/graphics/draw_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "unit/resources/archive_fixture.h"
-#include "unit/logged_fixture.h"
 #include "resources/game_file.h"
+#include "unit/logged_fixture.h"
+#include "unit/resources/archive_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "unit/resources/archive_fixture.h"
 #include "unit/logged_fixture.h"
+#include "unit/resources/archive_fixture.h"
 
 namespace {
 

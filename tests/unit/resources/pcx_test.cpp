@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "unit/resources/archive_fixture.h"
-#include "unit/logged_fixture.h"
 #include "resources/pcx.h"
+#include "unit/logged_fixture.h"
+#include "unit/resources/archive_fixture.h"
 #include "writers/pcx_writer.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE
