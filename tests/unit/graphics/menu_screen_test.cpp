@@ -128,20 +128,31 @@ TEST_F(MenuTest, OptionValueWithoutATextIsRefused) {
 }
 
 // A missing strip: the title already sits in the back buffer, but nothing reached the screen.
-TEST_F(MenuTest, MissingStripFailsBeforeAnythingIsShown) {
-  std::filesystem::remove(Dir() / "menu02.pcx");
+// A missing picture fails the menu before anything reaches the screen; the title, read first, is
+// in the back buffer when only the strip is missing.
+struct MissingPicture {
+  const char* name;
+  const char* file;
+  const char* errorLine;
+  bool titleRead;
+};
+
+class MissingPictureTest : public MenuTest, public ::testing::WithParamInterface<MissingPicture> {};
+
+TEST_P(MissingPictureTest, FailsBeforeAnythingIsShown) {
+  std::filesystem::remove(Dir() / GetParam().file);
   const std::vector<uint32_t> screen = Snapshot(kPrimary);
   EXPECT_EQ(draw->ShowInitialMeny(), 0);
-  EXPECT_EQ(LinesAfterBanner().back(), "Error loading pcx : menu02.pcx from method ShowInitialMeny");
-  EXPECT_EQ(Px(kBackBuffer, 5, 5), ImageValue(title_, 5, 5));
+  EXPECT_EQ(LinesAfterBanner().back(), GetParam().errorLine);
+  if (GetParam().titleRead) EXPECT_EQ(Px(kBackBuffer, 5, 5), ImageValue(title_, 5, 5));
   EXPECT_EQ(Snapshot(kPrimary), screen);
 }
 
-TEST_F(MenuTest, MissingTitleFails) {
-  std::filesystem::remove(Dir() / "title.pcx");
-  EXPECT_EQ(draw->ShowInitialMeny(), 0);
-  EXPECT_EQ(LinesAfterBanner().back(), "Error loading pcx : title.pcx from method ShowInitialMeny");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, MissingPictureTest,
+    ::testing::Values(MissingPicture{"Strip", "menu02.pcx", "Error loading pcx : menu02.pcx from method ShowInitialMeny", true},
+                      MissingPicture{"Title", "title.pcx", "Error loading pcx : title.pcx from method ShowInitialMeny", false}),
+    [](const ::testing::TestParamInfo<MissingPicture>& info) { return std::string(info.param.name); });
 
 // After a full-screen image the secondary surface no longer holds the strip: an item drawn then
 // shows parts of that image.
