@@ -21,6 +21,9 @@ void ReportFailure(bool ok, bool logged, const char* failed) {
   LogKitError();
 }
 
+// Every music volume, the start's and each fade step's, reaches the kit here.
+bool SetMusicVolume(int volume) { return KitSetMusicVolume(MusicPlayHandle, volume); }
+
 }  // namespace
 
 void LogKitError() { LogPrintf("MIDAS reports error as : %s", KitErrorMessage(KitLastError())); }
@@ -74,12 +77,12 @@ bool FreeSlotSample(int slot) {
 void StartMusic(const char* fileName) {
   MusicModule = KitLoadModule(fileName);
   MusicPlayHandle = KitPlayModule(MusicModule, true);
-  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
+  SetMusicVolume(kMusicVolume);
 }
 
 void FadeMusic(const MusicFade& fade) {
   for (int volume = kMusicVolume; volume >= fade.lastVolume && !(fade.endsOnClose && CloseRequested()); --volume) {
-    ReportFailure(KitSetMusicVolume(MusicPlayHandle, volume), fade.logsFailures, "Error setting module volume in fade");
+    ReportFailure(SetMusicVolume(volume), fade.logsFailures, "Error setting module volume in fade");
     Delay(fade.stepMs);
   }
   ReportFailure(KitStopModule(MusicPlayHandle), fade.logsFailures, "Error stopping module after fade");
