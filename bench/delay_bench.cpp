@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "common/shared.h"
+#include "common/wait.h"
 #include "compare.h"
 
 namespace {

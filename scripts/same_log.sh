@@ -10,6 +10,7 @@ games=${3:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 [ -n "${KEEP_LOGS:-}" ] || trap 'rm -rf "$work"' EXIT
+# Trees from before the harness's after-every-run hook are linked with the old wrap of RunProgram.
 wrapped=_ZN11programtest10RunProgramERKNS_3RunE
 
 play() {  # tree name
@@ -18,8 +19,11 @@ play() {  # tree name
   local libs=("$build/tests/libombrix_program_support.a")
   [ -f "$build/libombrix_writers.a" ] && libs+=("$build/libombrix_writers.a")
   libs+=("$build/libombrix_core.a")
+  local capture=("$here/log_capture.cpp")
+  grep -q SetAfterEveryRun "$tree/tests/program/program_harness.h" ||
+    capture=("$here/log_capture_wrap.cpp" -Wl,--wrap=$wrapped)
   c++ -std=c++20 -O1 -I"$tree/src" -I"$tree/tests" -I"$tree/tools" -o "$work/$name" \
-      "$tree"/tests/soak/*.cpp "$here/log_capture.cpp" "${libs[@]}" -Wl,--wrap=$wrapped \
+      "$tree"/tests/soak/*.cpp "${capture[@]}" "${libs[@]}" \
       $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
   (cd "$work" && OMBRIX_LOG_CAPTURE="$work/$name.log" "./$name" --games="$games" > "$work/$name.out")
 }

@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/mouse.h"
 #include "common/log.h"
-#include "common/shared.h"
+#include "common/wait.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"

@@ -41,7 +41,7 @@ void HoldOverlayFrame(int frame, DrawFrame drawFrame) {
 void PlayEventSound(CGameLogic& game, const char* fileName) {
   if (GlobalSettings.sfx == 0) return;
   game.LoadSample(kEventSlot, fileName);
-  game.PlaySample(kEventSlot, kRate22025, kFullVolume);
+  game.PlaySample(kEventSlot, kEffectRate, kFullVolume);
 }
 
 // Only one bomb is held at a time: a bomb block cleared while one is armed, waiting or falling
@@ -86,7 +86,7 @@ void CGameLogic::RunEffect() {
     }
   }
   draw->DrawPlayfield();
-  PlaySample(kBlastSlot, kRate11025, kFullVolume);
+  PlaySample(kBlastSlot, kBlastRate, kFullVolume);
   draw->PresentFieldRect(0, 0, kPlayfieldWidth, kPlayfieldHeight);
   armedWeapon = 0;
   effectPending = 0;

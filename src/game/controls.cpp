@@ -1,6 +1,6 @@
 // The player's keys on the falling piece, and the copy of the piece's area to the screen.
 #include "common/log.h"
-#include "common/shared.h"
+#include "common/wait.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
@@ -34,7 +34,7 @@ void Rotate(CGameLogic& game) {
   game.pieceRotation = turned;
   game.draw->DrawPiece(game.pieceType, game.pieceRotation, game.pieceColour, game.pieceX, game.pieceY);
   game.PresentPiece();
-  game.PlaySample(kRotateSlot, kRate22025, kRotateVolume);
+  game.PlaySample(kRotateSlot, kEffectRate, kRotateVolume);
   Delay(kRotatePauseMs);
 }
 
@@ -76,7 +76,7 @@ void HardDrop(CGameLogic& game) {
   game.score += y / kCellSize - game.rowsDescended;
   game.rowsDescended = y / kCellSize;
   MovePiece(game, 0, y - game.pieceY);
-  game.PlaySample(kHardDropSlot, kRate22025, kFullVolume);
+  game.PlaySample(kHardDropSlot, kEffectRate, kFullVolume);
   game.draw->PresentFieldRect(0, 0, kPlayfieldWidth, kPlayfieldHeight);
   game.draw->DrawScore(game.score);
   Delay(kHardDropPauseMs);

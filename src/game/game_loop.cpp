@@ -2,22 +2,19 @@
 // and the ending.
 #include "common/globals.h"
 #include "common/log.h"
-#include "common/shared.h"
+#include "common/wait.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
-#include "platform/sound/sound_kit.h"
 #include "platform/system/system_clock.h"
 #include "platform/system/system_window.h"
-#include "sound/sample_slots.h"
+#include "sound/sound_player.h"
 #include "sound/sound_system.h"
 
 CGameLogic* GameLogic = nullptr;
 
 namespace {
-
-constexpr uint32_t kFadeStepMs = 20;
 
 constexpr int kAlertBlinks = 12;
 constexpr int kVoiceBlink = 2;
@@ -33,27 +30,17 @@ constexpr GameSample kGameSamples[] = {
 
 bool Elapsed(uint32_t since, uint32_t milliseconds) { return GetTickCount() - since >= milliseconds; }
 
-bool AlarmPlaying() { return KitSamplePlayStatus(SampleSlots[kAlarmSlot].playing) == 1; }
-
 void StopAlertSounds() {
-  if (!KitStopSample(SampleSlots[kAlarmSlot].playing)) LogPrintf("Error stopping alarm sample");
-  if (!KitStopSample(SampleSlots[kEventSlot].playing)) LogPrintf("Error stopping voice sample");
+  if (!StopSlotSample(kAlarmSlot)) LogPrintf("Error stopping alarm sample");
+  if (!StopSlotSample(kEventSlot)) LogPrintf("Error stopping voice sample");
 }
 
 void FreeAlertSample(int32_t slot) {
-  if (!KitFreeSample(SampleSlots[slot].sample)) LogPrintf("Error releasing alert sample");
-  SampleSlots[slot].sample = 0;
+  if (!FreeSlotSample(slot)) LogPrintf("Error releasing alert sample");
 }
 
 // Down from 25 to 1, a step every 20 ms, then the module goes. A program that is closing stops it at once.
-void FadeOutGameMusic() {
-  for (int volume = kMusicVolume; volume >= 1 && !CloseRequested(); --volume) {
-    KitSetMusicVolume(MusicPlayHandle, volume);
-    Delay(kFadeStepMs);
-  }
-  KitStopModule(MusicPlayHandle);
-  KitFreeModule(MusicModule);
-}
+constexpr MusicFade kGameFade = {1, 20, false, true};
 
 }  // namespace
 
@@ -97,7 +84,7 @@ MSG CGameLogic::RunGame() {
     draw->DrawNextPiece(nextType);
   }
 
-  if (GlobalSettings.music) FadeOutGameMusic();
+  if (GlobalSettings.music) FadeMusic(kGameFade);
   PlayEventSound(*this, kGameOverFile);
   draw->ShowGameOver();
   IgnoreHeldKeys();  // the Escape that ended the game does not end the picture as well
@@ -126,7 +113,7 @@ void CGameLogic::RunAlert() {
     if (blink == kVoiceBlink) PlaySample(kEventSlot, kVoiceRate, kFullVolume);
     // A key held through the alert ends every blink at once (deliberate: the frames rush by).
     while (!Elapsed(blinkStart, kBlinkMs)) {
-      if (!AlarmPlaying()) PlaySample(kAlarmSlot, kAlarmRate, kAlarmVolume);
+      if (!SlotSamplePlaying(kAlarmSlot)) PlaySample(kAlarmSlot, kAlarmRate, kAlarmVolume);
       if (LeaveKeyDown()) {
         StopAlertSounds();
         break;
@@ -134,12 +121,12 @@ void CGameLogic::RunAlert() {
     }
     frame ^= 1;
   }
-  while (AlarmPlaying()) {
+  while (SlotSamplePlaying(kAlarmSlot)) {
   }
 
   StopAlertSounds();
   FreeAlertSample(kAlarmSlot);
   FreeAlertSample(kEventSlot);
   draw->ShowPcxTrans("frame1.pcx", 0, 0);
-  PlaySample(kBlastSlot, kRate11025, kFullVolume);
+  PlaySample(kBlastSlot, kBlastRate, kFullVolume);
 }

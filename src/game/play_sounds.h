@@ -13,11 +13,12 @@ constexpr int32_t kRotateSlot = 3;
 constexpr int32_t kHardDropSlot = 4;
 constexpr int32_t kRowSlot = 5;
 
-// Rates as the game plays them: most near-22 kHz sounds at 22025 Hz (deliberate, not 22050).
-constexpr int32_t kRate22025 = 22025;
+// Rates as the game plays them: the row, rotate, hard-drop and one-shot sounds at 22025 Hz
+// (deliberate, not 22050), the voice at 22050 Hz, the alarm at 11000 Hz and the blast at 11025 Hz.
+constexpr int32_t kEffectRate = 22025;
 constexpr int32_t kVoiceRate = 22050;
 constexpr int32_t kAlarmRate = 11000;
-constexpr int32_t kRate11025 = 11025;
+constexpr int32_t kBlastRate = 11025;
 constexpr int32_t kFullVolume = 64;
 constexpr int32_t kRotateVolume = 50;
 constexpr int32_t kAlarmVolume = 40;

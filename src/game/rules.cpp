@@ -1,7 +1,7 @@
 // The rules applied once per tick: the fall step, the landing, row clearing and the level change.
 #include "common/globals.h"
 #include "common/log.h"
-#include "common/shared.h"
+#include "common/wait.h"
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
@@ -119,7 +119,7 @@ void CGameLogic::ClearRows() {
     ++rowsCleared;
     DropRowsOnto(row);
     draw->DrawPlayfield();
-    PlaySample(kRowSlot, kRate22025, kFullVolume);
+    PlaySample(kRowSlot, kEffectRate, kFullVolume);
     draw->PresentFieldRect(0, 0, kPlayfieldWidth, kPlayfieldHeight);
     draw->DrawRows(rowsCleared);
     award = NextAward(award);

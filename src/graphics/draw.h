@@ -114,13 +114,13 @@ class CDraw : public LevelLayout {
   void DrawRows(int value);
   void DrawStatic();
   void DrawCamOverlayOnStatic(int frame);
-  void DrawCamOverlayOnVideo(int frame);
   void DrawAlertFrame(int frame);
   void ShowGameOver();
   // The level's screen put up from the pictures LevelParser named.
   int ShowLevel();
 
-  // Level description files: the layout and picture names read into this object.
+  // Level description files: the layout and picture names read into this object (defined here in
+  // graphics).
   void LevelParser(const char* fileName);
 
   // Video playback (defined in src/video).
@@ -128,6 +128,7 @@ class CDraw : public LevelLayout {
   void ReleaseAviSurface();
   void StepVideoInActionCam();
   int StepVideoOnScreen();
+  void DrawCamOverlayOnVideo(int frame);
 
   // Fields, in their declared order, after the layout fields of LevelLayout.
   CAviSurface* avi = nullptr;

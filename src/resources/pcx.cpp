@@ -87,6 +87,8 @@ class Decoder {
   void Write(uint8_t* out, int stride, int count);
   // Consumes `count` bytes of the stream's output without writing them.
   void Skip(int64_t count);
+  template <typename Literal, typename RunOf>
+  void Walk(int64_t count, bool skipping, Literal literal, RunOf run);
   // The token whose first byte is the buffer's last one; `straddled` when its value came from the refill.
   void LastToken(int* count, uint8_t* value, bool* straddled);
   bool PassStart(int state, int64_t* skipping);
@@ -163,6 +165,63 @@ void Decoder::LastToken(int* count, uint8_t* value, bool* straddled) {
   *value = *in_++;
 }
 
+// The one walk over the stream's tokens for Write and Skip: hands each literal byte to `literal` and
+// each run (cut to what is wanted; the rest is kept pending) to `run`. A skip takes whole passes over
+// a frozen buffer at once.
+template <typename Literal, typename RunOf>
+void Decoder::Walk(int64_t count, bool skipping, Literal literal, RunOf run) {
+  if (pending_ > 0) {
+    const int n = static_cast<int>(std::min<int64_t>(pending_, count));
+    run(pendingValue_, n);
+    pending_ -= n;
+    count -= n;
+  }
+  const auto take = [&](int n, uint8_t value) {
+    if (n > count) {
+      pending_ = static_cast<int>(n - count);
+      pendingValue_ = value;
+      n = static_cast<int>(count);
+    }
+    run(value, n);
+    count -= n;
+  };
+  const uint8_t* const end = buffer_ + kBufferSize;
+  while (count > 0) {
+    // Both bytes of a run are in the buffer up to its last byte.
+    const uint8_t* in = in_;
+    const uint8_t* const safe = end - 1;
+    while (count > 0 && in < safe) {
+      const uint8_t b = *in++;
+      if (b < kCountMark) {
+        literal(b);
+        --count;
+        continue;
+      }
+      const uint8_t value = *in++;
+      take(b & kCountBits, value);
+    }
+    in_ = in;
+    if (count == 0) return;
+    if (in_ == end) {
+      Fill();
+      if (!PassStart(0, skipping ? &count : nullptr)) {
+        stopped_ = true;
+        return;
+      }
+      continue;
+    }
+    int n;
+    uint8_t value;
+    bool straddled;
+    LastToken(&n, &value, &straddled);
+    take(n, value);
+    if (straddled && !PassStart(1, skipping && count > 0 ? &count : nullptr)) {
+      stopped_ = true;
+      return;
+    }
+  }
+}
+
 template <int kStride>
 void Decoder::Write(uint8_t* out, int stride, int count) {
   const ptrdiff_t step = kStride != 0 ? kStride : stride;
@@ -192,103 +251,17 @@ void Decoder::Write(uint8_t* out, int stride, int count) {
     for (int i = 0; i < n; ++i, to += step) *to = value;
     return to;
   };
-  if (pending_ > 0) {
-    const int n = std::min(pending_, count);
-    out = fill(out, pendingValue_, n);
-    pending_ -= n;
-    count -= n;
-  }
-  const uint8_t* const end = buffer_ + kBufferSize;
-  while (count > 0) {
-    // Both bytes of a run are in the buffer up to its last byte.
-    const uint8_t* in = in_;
-    const uint8_t* const safe = end - 1;
-    while (count > 0 && in < safe) {
-      const uint8_t b = *in++;
-      if (b < kCountMark) {
+  Walk(
+      count, false,
+      [&](uint8_t b) {
         *out = b;
         out += step;
-        --count;
-        continue;
-      }
-      int n = b & kCountBits;
-      const uint8_t value = *in++;
-      if (n > count) {
-        pending_ = n - count;
-        pendingValue_ = value;
-        n = count;
-      }
-      out = fill(out, value, n);
-      count -= n;
-    }
-    in_ = in;
-    if (count == 0) return;
-    if (in_ == end) {
-      Fill();
-      if (!PassStart(0, nullptr)) {
-        stopped_ = true;
-        return;
-      }
-      continue;
-    }
-    int n;
-    uint8_t value;
-    bool straddled;
-    LastToken(&n, &value, &straddled);
-    if (n > count) {
-      pending_ = n - count;
-      pendingValue_ = value;
-      n = count;
-    }
-    out = fill(out, value, n);
-    count -= n;
-    if (straddled && !PassStart(1, nullptr)) {
-      stopped_ = true;
-      return;
-    }
-  }
+      },
+      [&](uint8_t value, int n) { out = fill(out, value, n); });
 }
 
 void Decoder::Skip(int64_t count) {
-  if (pending_ > 0) {
-    const int n = static_cast<int>(std::min<int64_t>(pending_, count));
-    pending_ -= n;
-    count -= n;
-  }
-  const uint8_t* const end = buffer_ + kBufferSize;
-  while (count > 0) {
-    const uint8_t* in = in_;
-    const uint8_t* const safe = end - 1;
-    while (count > 0 && in < safe) {
-      const uint8_t b = *in++;
-      int n = 1;
-      if (b >= kCountMark) {
-        n = b & kCountBits;
-        pendingValue_ = *in++;
-        if (n > count) pending_ = static_cast<int>(n - count);
-      }
-      count -= std::min<int64_t>(n, count);
-    }
-    in_ = in;
-    if (count == 0) return;
-    if (in_ == end) {
-      Fill();
-      if (!PassStart(0, &count)) {
-        stopped_ = true;
-        return;
-      }
-      continue;
-    }
-    int n;
-    bool straddled;
-    LastToken(&n, &pendingValue_, &straddled);
-    if (n > count) pending_ = static_cast<int>(n - count);
-    count -= std::min<int64_t>(n, count);
-    if (straddled && !PassStart(1, count > 0 ? &count : nullptr)) {
-      stopped_ = true;
-      return;
-    }
-  }
+  Walk(count, true, [](uint8_t) {}, [](uint8_t, int) {});
 }
 
 void Decoder::Run(const PcxHeader& h, const Target& t) {

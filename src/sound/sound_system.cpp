@@ -4,9 +4,9 @@
 
 #include "common/globals.h"
 #include "common/log.h"
-#include "common/shared.h"
+#include "common/wait.h"
 #include "sound/sample_slots.h"
-#include "sound/sound_helpers.h"
+#include "sound/sound_player.h"
 
 KitModule MusicModule = 0;
 KitPlayHandle MusicPlayHandle = 0;
@@ -85,12 +85,6 @@ void SoundStartUp() {
       GoSilent();
     }
   }
-}
-
-void StartMusic(const char* fileName) {
-  MusicModule = KitLoadModule(fileName);
-  MusicPlayHandle = KitPlayModule(MusicModule, true);
-  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
 }
 
 void SoundStartMenuMusic() {

@@ -11,11 +11,6 @@ constexpr int kMusicVolume = 25;  // of the kit's 0 to 64
 constexpr const char* kMenuMusicFile = "data\\data014.pxd";
 constexpr const char* kGameMusicFile = "data\\data015.pxd";
 
-// Loads the module into MusicModule and plays it looping into MusicPlayHandle at the music volume.
-// The results are not looked at: a module that fails leaves the music silent, and the later volume,
-// stop and free calls on its handles fail harmlessly.
-void StartMusic(const char* fileName);
-
 // Start-up steps 1 to 7: bring the kit up as far as the channels; failures switch to no-sound.
 void SoundStartUp();
 // Step 8: the menu music, when music is on.

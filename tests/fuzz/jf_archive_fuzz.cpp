@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "../unit/archive_fixture.h"
+#include "../unit/resources/archive_fixture.h"
 #include "fuzz_support.h"
 #include "resources/archive.h"
 #include "resources/game_file.h"

@@ -21,7 +21,7 @@
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"
-#include "unit/game_fixture.h"
+#include "unit/game/game_fixture.h"
 #include "writers/image_dump.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "app/entry.h"
 #include "app/globals.h"
@@ -130,6 +131,16 @@ void ReleaseLeftovers() {
 
 }  // namespace
 
+namespace {
+// Inside a function, so a hook set from another file's static initialiser is kept.
+std::function<void(const fs::path&)>& AfterEveryRun() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetAfterEveryRun(std::function<void(const fs::path& logFile)> hook) { AfterEveryRun() = std::move(hook); }
+
 fs::path ArtefactsDir() {
   fs::path dir = fs::path(OMBRIX_GAME_DIR).parent_path() / "test-artefacts";
   fs::create_directories(dir);
@@ -152,6 +163,7 @@ Outcome RunProgram(const Run& run) {
   Outcome outcome;
   outcome.result = OmbrixMain(nullptr);
   if (run.afterRun) run.afterRun();
+  if (AfterEveryRun()) AfterEveryRun()(logFile);
   outcome.stepsDone = runner.Done();
   outcome.seenLines = runner.Lines();
   outcome.seenAt = runner.Times();

@@ -67,6 +67,10 @@ uint32_t SeenAt(const Outcome& outcome, const std::string& line, int occurrence 
 // cleans up after it.
 Outcome RunProgram(const Run& run);
 
+// Runs after every program run, after the run's own afterRun and before any clean-up, with the
+// run's log file (scripts/same_log.sh collects every run's log this way); an empty one: nothing.
+void SetAfterEveryRun(std::function<void(const std::filesystem::path& logFile)> hook);
+
 // Actions for steps.
 std::function<void()> Tap(int virtualKey, uint32_t holdMs = 30);
 std::function<void()> TurnWheel();

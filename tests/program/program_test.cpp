@@ -10,6 +10,9 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/menu.h"
+#include "game/game_logic.h"
+#include "graphics/draw.h"
 #include "platform/display/display_test.h"
 #include "platform/input/input_keys.h"
 #include "program/program_harness.h"
@@ -24,6 +27,67 @@ using programtest::Step;
 using programtest::Tap;
 using programtest::TurnWheel;
 
+
+// A rectangle's pixels, row by row.
+std::vector<uint32_t> PixelsOf(const IDirectDrawSurface* surface, int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  if (surface == nullptr) return pixels;
+  for (int row = y; row < y + height; ++row) {
+    for (int column = x; column < x + width; ++column) pixels.push_back(surface->PixelAt(column, row));
+  }
+  return pixels;
+}
+
+// The screen's rectangle at (x, y) shows the surface's rectangle at (fromX, fromY), pixel for pixel;
+// `keyed`: but for the pixels of the surface's see-through colour (its top-left pixel's).
+bool ScreenShows(SurfaceId from, int fromX, int fromY, int x, int y, int width, int height, bool keyed = false) {
+  const std::vector<uint32_t> shown = PixelsOf(displaytest::Primary(), x, y, width, height);
+  const std::vector<uint32_t> source = PixelsOf(DrawObject->Surface(from), fromX, fromY, width, height);
+  if (shown.empty() || shown.size() != source.size()) return false;
+  const uint32_t key = DrawObject->Surface(from)->PixelAt(0, 0);
+  size_t drawn = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (keyed && source[i] == key) continue;
+    if (shown[i] != source[i]) return false;
+    ++drawn;
+  }
+  return drawn > 0;
+}
+
+// A menu entry's place on the screen, as far as its highlight redraws it.
+constexpr int kEntryWidth = kMenuRight - kMenuLeft;
+std::vector<uint32_t> EntryPixels(int entry) {
+  return PixelsOf(displaytest::Primary(), kMenuLeft, kMenuTop + kMenuSpacing * entry, kEntryWidth, kMenuItemHeight);
+}
+
+// The score field's digits, right-aligned in its ten places, are the level's font row's digits.
+bool ScoreShown() {
+  constexpr int kScorePlaces = 10;
+  const std::string digits = std::to_string(GameLogic->score);
+  int x = DrawObject->scoreX + (kScorePlaces - static_cast<int>(digits.size())) * kDigitW;
+  for (char digit : digits) {
+    if (!ScreenShows(kFont, (kDigitW + 1) * (digit - '0') + 1, (kDigitH + 1) * DrawObject->fontNr + 1, x,
+                     DrawObject->scoreY, kDigitW, kDigitH))
+      return false;
+    x += kDigitW;
+  }
+  return true;
+}
+
+// The next-piece box shows the tile of the piece dealt next.
+bool NextPieceShown() {
+  constexpr int kTilesPerRow = kNextPieceSurfaceW / kNextPieceTileW;
+  const int piece = GameLogic->nextType;
+  return ScreenShows(kNextPiece, kNextPieceTileW * (piece % kTilesPerRow), kNextPieceTileH * (piece / kTilesPerRow),
+                     DrawObject->nextPieceX, DrawObject->nextPieceY, kNextPieceTileW, kNextPieceTileH, true);
+}
+
+// The game-over picture (the back buffer's corner) in the middle of the screen.
+bool GameOverShownInTheMiddle() {
+  constexpr int kGameOverW = 140, kGameOverH = 43;
+  return ScreenShows(kBackBuffer, 0, 0, GlobalSettings.xres / 2 - kGameOverW / 2,
+                     GlobalSettings.yres / 2 - (kGameOverH + 1) / 2, kGameOverW, kGameOverH, true);
+}
 
 std::string Missing(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
   std::string missing;
@@ -67,21 +131,50 @@ TEST(WholeProgram, PlainFilesAreFoundWhateverTheirCase) {
   }
 }
 
+// Besides the log, a few probes of the screen where it matters: the menu's highlight moving, the
+// score's digits, the next-piece box and the game-over picture's place.
 TEST(WholeProgram, RunsFromStartToQuitThroughEveryScreen) {
+  struct Seen {
+    std::vector<std::vector<uint32_t>> menu, highlighted;  // every entry before and after Down
+    bool nextPieceAtStart = false, scoreAtStart = false;
+    bool nextPieceAfterDrop = false, scoreAfterDrop = false;
+    int32_t droppedScore = 0;
+    bool gameOverInTheMiddle = false;
+  } seen;
+  const auto entries = [] {
+    std::vector<std::vector<uint32_t>> all;
+    for (int entry = 0; entry < kMenuEntries; ++entry) all.push_back(EntryPixels(entry));
+    return all;
+  };
+  const auto then = [](std::function<void()> first, std::function<void()> second) {
+    return [first, second] {
+      first();
+      second();
+    };
+  };
   ProgramRun run;
   run.settings = programtest::Settings({});
   run.steps = {
       {"About to create avi surface", 1, 300, Tap(VK_ESCAPE)},           // skip the intro
-      {kMenuUp, 1, 300, Dump("program-menu")},
+      {kMenuUp, 1, 300, then(Dump("program-menu"), [&] { seen.menu = entries(); })},
       {"", 1, 100, Tap(VK_DOWN)},
-      {"", 1, 400, Dump("program-menu-highlight")},
+      {"", 1, 400, then(Dump("program-menu-highlight"), [&] { seen.highlighted = entries(); })},
       {"", 1, 100, Tap(VK_UP)},
       {"", 1, 400, Tap(VK_RETURN)},                                       // play
-      {"level loaded", 1, 1500, Dump("program-game")},
+      {"level loaded", 1, 1500, then(Dump("program-game"), [&] {
+         seen.nextPieceAtStart = NextPieceShown();
+         seen.scoreAtStart = ScoreShown();
+       })},
       {"", 1, 100, Tap(VK_LEFT)},
       {"", 1, 300, Tap(VK_SPACE)},
-      {"", 1, 1500, Tap(VK_ESCAPE)},                                      // end the game
-      {"Loaded sound : data\\data009.pxd", 1, 400, Dump("program-game-over")},
+      {"", 1, 1500, then([&] {
+         seen.nextPieceAfterDrop = NextPieceShown();
+         seen.scoreAfterDrop = ScoreShown();
+         seen.droppedScore = GameLogic->score;
+       }, Tap(VK_ESCAPE))},                                               // end the game
+      {"Loaded sound : data\\data009.pxd", 1, 400, then(Dump("program-game-over"), [&] {
+         seen.gameOverInTheMiddle = GameOverShownInTheMiddle();
+       })},
       {kMenuUp, 2, 300, Tap(VK_DOWN)},
       {"", 1, 400, Tap(VK_DOWN)},
       {"", 1, 400, TurnWheel()},                                          // help
@@ -154,6 +247,19 @@ TEST(WholeProgram, RunsFromStartToQuitThroughEveryScreen) {
   EXPECT_EQ(outcome.log.back(), "--** Ended Logging **---------------------------------------");
   // Escape ended the game, so there is no game-over line.
   EXPECT_EQ(std::count(outcome.log.begin(), outcome.log.end(), "Game over..:"), 0);
+
+  ASSERT_EQ(seen.menu.size(), static_cast<size_t>(kMenuEntries));
+  ASSERT_EQ(seen.highlighted.size(), static_cast<size_t>(kMenuEntries));
+  EXPECT_NE(seen.highlighted[kMenuPlay], seen.menu[kMenuPlay]) << "the first entry kept its highlight";
+  EXPECT_NE(seen.highlighted[kMenuStyle], seen.menu[kMenuStyle]) << "the second entry was not highlighted";
+  for (int entry = kMenuHelp; entry < kMenuEntries; ++entry)
+    EXPECT_EQ(seen.highlighted[entry], seen.menu[entry]) << "entry " << entry << " changed";
+  EXPECT_TRUE(seen.nextPieceAtStart);
+  EXPECT_TRUE(seen.scoreAtStart);
+  EXPECT_TRUE(seen.nextPieceAfterDrop);
+  EXPECT_GT(seen.droppedScore, 0) << "the hard drop scored nothing, so the digits were not tried";
+  EXPECT_TRUE(seen.scoreAfterDrop);
+  EXPECT_TRUE(seen.gameOverInTheMiddle);
 }
 
 struct StartupFailure {
