@@ -36,7 +36,8 @@ const FadeCase kFades[] = {
     {"MenuStepsDownToNothing", {0, 10, true, false}, true, false, 260, 300, {}},
     {"GameStepsDownToOne", {1, 20, false, true}, true, false, 500, 540, {}},
     {"GameEndsAtOnceWhenClosing", {1, 20, false, true}, true, true, 0, 5, {}},
-    {"MenuClosingStillFades", {0, 10, true, false}, true, true, 260, 300, {}},
+    // A close request ends every delay, so the menu's steps go by at once.
+    {"MenuClosingStepsDownAtOnce", {0, 10, true, false}, true, true, 0, 30, {}},
     {"MenuLogsEveryRefusedStep", {0, 10, true, false}, false, false, 260, 300, FailedLoggedFade()},
     {"GameLogsNothing", {1, 20, false, true}, false, false, 500, 540, {}},
 };
