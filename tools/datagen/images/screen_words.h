@@ -96,4 +96,14 @@ inline constexpr Row kLibraries[] = {
 inline constexpr const char kThanks[] = "Thank you for playing.";
 inline constexpr const char kCreditsFooter[] = "Esc, Space, Enter or a click closes this screen";
 
+// ---- The best scores ----
+
+inline constexpr const char kScoresTitle[] = "BEST SCORES";
+// The column headings and their left edges, over the columns the game fills in.
+inline constexpr Row kScoresColumns[] = {{"#", "56"}, {"SCORE", "96"}, {"LEVEL", "248"}, {"ROWS", "300"},
+                                         {"DATE", "384"}, {"NAME", "516"}};
+inline constexpr const char kScoresFooter[] = "A key, a click or eight seconds returns to the menu";
+// The lettering the game copies its dates and names from, in the order it looks them up.
+inline constexpr const char kScoreGlyphs[] = " -._>0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
 }  // namespace datagen::words
