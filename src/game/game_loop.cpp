@@ -12,6 +12,7 @@
 #include "platform/system/system_window.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
+#include "sound/sound_volume.h"
 
 CGameLogic* GameLogic = nullptr;
 
@@ -48,7 +49,7 @@ void FreeAlertSample(int32_t slot) {
 // Down from 25 to 1, a step every 20 ms, then the module goes. A program that is closing stops it at once.
 void FadeOutGameMusic() {
   for (int volume = kMusicVolume; volume >= 1 && !CloseRequested(); --volume) {
-    KitSetMusicVolume(MusicPlayHandle, volume);
+    KitSetMusicVolume(MusicPlayHandle, ScaledMusicVolume(volume));
     Delay(kFadeStepMs);
   }
   KitStopModule(MusicPlayHandle);

@@ -4,6 +4,7 @@
 #include "game/game_logic.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_helpers.h"
+#include "sound/sound_volume.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void CGameLogic::PlaySample(int32_t slot, int32_t rate, int32_t volume) {
   LogPrintf("Playing sample nr %i", slot);
   SampleSlot& target = SampleSlots[slot];
   target.playing = KitPlaySample(target.sample, kKitAnyEffectChannel, kGamePriority, static_cast<uint32_t>(rate),
-                                 volume, kMiddle);
+                                 ScaledEffectVolume(volume), kMiddle);
   if (target.playing == 0) {
     LogPrintf("Error playing sound %i..", slot);
     LogKitError();

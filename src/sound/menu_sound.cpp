@@ -5,6 +5,7 @@
 #include "sound/sample_slots.h"
 #include "sound/sound_helpers.h"
 #include "sound/sound_system.h"
+#include "sound/sound_volume.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void PlayMenuSample(int slot, int rate) {
   if (GlobalSettings.sfx == 0 || slot < 0 || slot >= kSampleSlots) return;
   SampleSlot& target = SampleSlots[slot];
   target.playing = KitPlaySample(target.sample, kKitAnyEffectChannel, kMenuPriority, static_cast<uint32_t>(rate),
-                                 kKitMaxVolume, kMiddle);
+                                 ScaledEffectVolume(kKitMaxVolume), kMiddle);
   LogPrintf("Playing sample nr %i", slot);
   if (target.playing == 0) {
     LogPrintf("Error playing sound %i..", slot);
@@ -63,7 +64,7 @@ void PlayMenuSample(int slot, int rate) {
 void FadeOutMusic() {
   if (GlobalSettings.music == 0) return;
   for (int volume = kMusicVolume; volume >= 0; --volume) {
-    if (!KitSetMusicVolume(MusicPlayHandle, volume)) {
+    if (!KitSetMusicVolume(MusicPlayHandle, ScaledMusicVolume(volume))) {
       LogPrintf("Error setting module volume in fade");
       LogKitError();
     }

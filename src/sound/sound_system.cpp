@@ -7,6 +7,7 @@
 #include "common/shared.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_helpers.h"
+#include "sound/sound_volume.h"
 
 KitModule MusicModule = 0;
 KitPlayHandle MusicPlayHandle = 0;
@@ -90,7 +91,7 @@ void SoundStartUp() {
 void StartMusic(const char* fileName) {
   MusicModule = KitLoadModule(fileName);
   MusicPlayHandle = KitPlayModule(MusicModule, true);
-  KitSetMusicVolume(MusicPlayHandle, kMusicVolume);
+  KitSetMusicVolume(MusicPlayHandle, ScaledMusicVolume(kMusicVolume));
 }
 
 void SoundStartMenuMusic() {
