@@ -24,7 +24,8 @@ void ShowBestScoresAfterGame(const CGameLogic& game) {
   const int place = InsertBestScore(
       &table, MakeBestScore(game.score, game.level, game.rowsCleared, TodayDate(), PlayerLoginName()));
   if (place < 0) return;
-  WriteBestScores(kBestScoresFile, table);  // the screen shows the game even when the disk refused it
+  // A table that could not be kept is not shown: the next run would not have it (the line is logged).
+  if (!WriteBestScores(kBestScoresFile, table)) return;
   if (DrawObject == nullptr || !ShowBestScores(*DrawObject, table, place)) return;
   IgnoreHeldKeys();  // the key that ended the game-over picture does not end this one too
   const uint32_t start = GetTickCount();

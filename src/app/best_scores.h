@@ -6,7 +6,8 @@
 class CGameLogic;
 
 // After the game-over wait: enters the finished game into the kept table and, when it made the ten
-// best, shows the table with it marked until a key, the left button or 8 seconds. Otherwise nothing.
+// best and the table could be written, shows it with the game marked until a key, the left button or
+// 8 seconds. Otherwise nothing.
 void ShowBestScoresAfterGame(const CGameLogic& game);
 
 // Prints the kept table on standard output, without a display; the program's exit code.

@@ -52,11 +52,14 @@ std::string FullTable() {
 // One game from the menu, ended by Escape, with a hard drop first when `drop`; a tap of Space
 // `leaveAfter` ms after the game-over sound (0: none), then the program quits. `kept` is the
 // best-scores file the game finds (empty: none).
-Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "") {
+// With `blockWrite` the new table cannot be written (a folder stands where its temporary file goes).
+Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "", bool blockWrite = false) {
   Played played;
   programtest::Run run;
-  run.beforeStart = [kept] {
-    if (!kept.empty()) testsupport::WriteFile(std::filesystem::current_path() / "data" / "scores.txt", kept);
+  run.beforeStart = [kept, blockWrite] {
+    const std::filesystem::path data = std::filesystem::current_path() / "data";
+    if (!kept.empty()) testsupport::WriteFile(data / "scores.txt", kept);
+    if (blockWrite) std::filesystem::create_directories(data / "scores.txt.new");
   };
   run.settings = programtest::Settings({});
   run.steps = {
@@ -123,6 +126,18 @@ TEST(BestScoresScreen, AGameThatDoesNotMakeTheTableGoesStraightToTheMenu) {
   ASSERT_EQ(played.outcome.result, 0);
   EXPECT_FALSE(played.markerShown);
   EXPECT_EQ(played.scores, kept);
+  EXPECT_LT(MenuBackAfterGameOver(played.outcome), kGameOverWaitMs + 1000);
+}
+
+// A table that cannot be kept is not shown; the fault has its one line.
+TEST(BestScoresScreen, ATableThatCannotBeWrittenIsNotShown) {
+  const Played played = PlayOneGame(true, 0, "", true);
+  ASSERT_EQ(played.outcome.result, 0);
+  EXPECT_FALSE(played.markerShown);
+  EXPECT_TRUE(played.scores.empty());
+  EXPECT_EQ(std::count(played.outcome.log.begin(), played.outcome.log.end(),
+                       "Error writing best scores file data\\scores.txt"),
+            1);
   EXPECT_LT(MenuBackAfterGameOver(played.outcome), kGameOverWaitMs + 1000);
 }
 
