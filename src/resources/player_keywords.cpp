@@ -67,8 +67,9 @@ void ReadNumberKeyword(const NumberKeyword& keyword, const char* value) {
 
 void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
   const int gameKey = GameKeyFromName(value);
-  if (gameKey == 0) {
-    LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause or F11) - ignored",
+  // Escape ends a game through the window as well, so no other action can have it.
+  if (gameKey == 0 || (gameKey == VK_ESCAPE && keyword.action != kActionQuit)) {
+    LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored",
               keyword.name, value);
     return;
   }
