@@ -30,7 +30,7 @@ cmake --build "$build" -j "$jobs" --target $targets
 # Longest input per target: the largest seed it should see whole, no more (longer inputs run slower
 # without reaching further).
 declare -A max_len=([jf_archive_fuzz]=16384 [pcx_fuzz]=32768 [level_fuzz]=4096 [settings_fuzz]=4096
-                    [wave_fuzz]=32768 [module_fuzz]=65536 [avi_fuzz]=143360)
+                    [wave_fuzz]=32768 [module_fuzz]=65536 [avi_fuzz]=143360 [best_scores_fuzz]=2048)
 
 # Writes the parameter bytes (printf escapes) and then the file as one seed, if the file fits.
 seed() {

@@ -1,10 +1,19 @@
-// The program: everything is in the game library; main answers --help and --version, then calls
-// the game's entry function.
+// The program: everything is in the game library; main answers --help, --version and --scores,
+// then calls the game's entry function.
+#include <array>
+
+#include "app/best_scores.h"
 #include "app/entry.h"
 #include "platform/core/command_line.h"
 
+namespace {
+constexpr std::array<ExtraOption, 1> kExtraOptions = {{
+    {"--scores", "print the table of best scores and exit", &PrintBestScores},
+}};
+}  // namespace
+
 int main(int argc, char** argv) {
   int exitCode = 0;
-  if (AnswerCommandLine(argc, argv, {}, exitCode)) return exitCode;
+  if (AnswerCommandLine(argc, argv, kExtraOptions, exitCode)) return exitCode;
   return OmbrixMain(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/best_scores.h"
 #include "app/globals.h"
 #include "app/mouse.h"
 #include "common/log.h"
@@ -82,6 +83,7 @@ void PlayOneGame() {
   SetFocusPause(FocusPause::Everything);
   GameLogic->RunGame();
   SetFocusPause(FocusPause::SoundOnly);
+  ShowBestScoresAfterGame(*GameLogic);
   MouseLeftDown = false;
   MouseWheelMoved = false;
   if (GlobalSettings.sfx) LoadMenuSamples();

@@ -1,6 +1,8 @@
 // The program-wide state every room reads, and its reset to load-time values.
 #include "common/globals.h"
 
+#include "common/player_settings.h"
+
 namespace {
 // The error box's text at load: empty, with room for 255 characters.
 char initialErrorText[256] = "";
@@ -13,6 +15,7 @@ HWND MainWindow = nullptr;
 
 void ResetCommonGlobals() {
   GlobalSettings = GlobalSettingsData{};
+  PlayerSettings = PlayerSettingsData{};
   initialErrorText[0] = '\0';
   ErrorText = initialErrorText;
   Log = nullptr;

@@ -2,9 +2,9 @@
 #include "common/log.h"
 #include "common/wait.h"
 #include "game/game_logic.h"
+#include "game/key_repeat.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/input/input_keys.h"
 #include "platform/system/system_window.h"
 
 namespace {
@@ -95,13 +95,13 @@ void Fire(CGameLogic& game) {
 
 // Each key is tested once per call, independently, in this order.
 void CGameLogic::HandleKeys() {
-  if (KeyDown(VK_ESCAPE)) PostQuitMessage(0);  // the loop ends the game at its next tick
-  if (KeyDown(VK_UP)) Rotate(*this);
-  if (KeyDown(VK_LEFT)) Shift(*this, -1);
-  if (KeyDown(VK_RIGHT)) Shift(*this, +1);
-  if (KeyDown(VK_DOWN)) SoftDrop(*this);
-  if (KeyDown(VK_SPACE)) HardDrop(*this);
-  if (KeyDown(VK_CONTROL)) Fire(*this);
+  if (ActionWanted(kActionQuit)) PostQuitMessage(0);  // the loop ends the game at its next tick
+  if (ActionWanted(kActionTurn)) Rotate(*this);
+  if (ActionWanted(kActionLeft)) Shift(*this, -1);
+  if (ActionWanted(kActionRight)) Shift(*this, +1);
+  if (ActionWanted(kActionSoftDrop)) SoftDrop(*this);
+  if (ActionWanted(kActionHardDrop)) HardDrop(*this);
+  if (ActionWanted(kActionFire)) Fire(*this);
 }
 
 // The piece's box and the strip above it that the last fall step uncovered.

@@ -6,6 +6,7 @@
 
 #include "common/globals.h"
 #include "common/log.h"
+#include "resources/player_keywords.h"
 #include "resources/token_reader.h"
 
 namespace {
@@ -60,14 +61,18 @@ int ParseGlobalSettings(const char* fileName) {
   LogPrintf("----------------**** PARSING GLOBAL SETTINGS ****----------------");
   // A file cut off before "end" keeps what it set and still counts as read.
   KeywordReader keys(*reader);
+  BeginPlayerKeywords();
   for (char* token = keys.NextKeyword(); token != nullptr; token = keys.NextKeyword()) {
     const SettingKey* key = FindKey(token);
+    const bool playerKeyword = key == nullptr && ReadPlayerKeyword(token, keys);
     delete[] token;
+    if (playerKeyword) continue;
     int32_t value = 0;
     if (key == nullptr || !keys.NextNumber(&value)) continue;
     GlobalSettings.*(key->setting) = value;
     LogSetting(*key, value);
   }
+  EndPlayerKeywords();
   LogPrintf("-----------------**** FINISHED PARSING GLOBAL SETTINGS ****-----------------");
   delete reader;
   return 1;

@@ -9,6 +9,7 @@
 #include "platform/system/system_window.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
+#include "sound/sound_volume.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void ReportFailure(bool ok, bool logged, const char* failed) {
 }
 
 // Every music volume, the start's and each fade step's, reaches the kit here.
-bool SetMusicVolume(int volume) { return KitSetMusicVolume(MusicPlayHandle, volume); }
+bool SetMusicVolume(int volume) { return KitSetMusicVolume(MusicPlayHandle, ScaledMusicVolume(volume)); }
 
 }  // namespace
 
@@ -56,7 +57,8 @@ void PlaySlotSample(int slot, int rate, int volume, int priority, PlayLine line)
   if (line == PlayLine::BeforePlay) LogPrintf("Playing sample nr %i", slot);
   SampleSlot& target = SampleSlots[slot];
   target.playing =
-      KitPlaySample(target.sample, kKitAnyEffectChannel, priority, static_cast<uint32_t>(rate), volume, kMiddle);
+      KitPlaySample(target.sample, kKitAnyEffectChannel, priority, static_cast<uint32_t>(rate), ScaledEffectVolume(volume),
+                   kMiddle);
   if (line == PlayLine::AfterPlay) LogPrintf("Playing sample nr %i", slot);
   if (target.playing == 0) {
     LogPrintf("Error playing sound %i..", slot);

@@ -25,6 +25,7 @@
 #include "platform/system/system_window.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
+#include "resources/best_scores.h"
 #include "support/test_support.h"
 
 namespace {
@@ -510,6 +511,13 @@ TEST(ShellMouse, WithoutTheInputObjectTheProgramRunsOnKeysAlone) {
 // only the clearing after each game ends it.
 TEST(ShellMouse, ClickKeptByAFailedReadStartsOneMoreGameAndTheGameClearsIt) {
   ProgramRun run = Usual();
+  // The failing read must be the menu's: a table no short game can enter keeps the best-scores
+  // screen, which reads the mouse too, from coming between.
+  run.beforeStart = [] {
+    BestScoreTable table;
+    for (int i = 0; i < kBestScoreCount; ++i) InsertBestScore(&table, MakeBestScore(900000, 10, 500, "2026-01-01", "ace"));
+    testsupport::WriteFile(std::filesystem::current_path() / "data" / "scores.txt", FormatBestScores(table));
+  };
   const std::string gameStarts = "All Game fields set up and ready for use..";
   run.steps = {{kMenuUp, 1, 300, Give(Input::LeftButton, 300)},
                {"level loaded", 1, 1500, [] { mousetest::FailStep(mousetest::Step::Read); }},

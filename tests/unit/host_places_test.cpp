@@ -147,3 +147,30 @@ TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting
 }
 
 }  // namespace
+
+namespace {
+
+// The best scores follow the log: the player's data folder when the game directory is shared,
+// beside the game in a writable build; the replacement and the set-aside copy lie beside them.
+TEST_F(HostPlacesTest, BestScoresGoToThePlayersDataFolderWhenShared) {
+  testmode::Scope scope;
+  const fs::path absolute = root_ / "xdg-data";
+  const struct {
+    const char* what;
+    std::string dataHome;
+    fs::path folder;
+  } cases[] = {
+      {"XDG_DATA_HOME unset", "", Home() / ".local/share/ombrix"},
+      {"XDG_DATA_HOME relative", "relative/data", Home() / ".local/share/ombrix"},
+      {"XDG_DATA_HOME absolute", absolute.string(), absolute / "ombrix"},
+  };
+  for (const auto& c : cases) {
+    filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), Home().string(), "", "", c.dataHome});
+    EXPECT_EQ(HostPath("data\\scores.txt"), (c.folder / "scores.txt").string()) << c.what;
+    EXPECT_EQ(HostPath("data\\scores.txt.new"), (c.folder / "scores.txt.new").string()) << c.what;
+  }
+  filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", "", absolute.string()});
+  EXPECT_EQ(HostPath("data\\scores.txt"), (Build() / "data/scores.txt").string());
+}
+
+}  // namespace

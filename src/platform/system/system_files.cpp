@@ -32,6 +32,8 @@ constexpr std::string_view kLogName = "data/vexlin.log";
 constexpr const char* kOwnFolder = "ombrix";
 constexpr const char* kStateFallback = ".local/state";
 constexpr const char* kConfigFallback = ".config";
+constexpr const char* kDataFallback = ".local/share";
+constexpr std::string_view kScoresName = "data/scores.txt";  // and its companions, by prefix
 constexpr mode_t kUserFolderMode = 0700;  // what the XDG base directory rules ask for
 
 struct Places {
@@ -84,6 +86,7 @@ HostSetting RealSetting() {
   }
   setting.stateHome = EnvironmentValue("XDG_STATE_HOME");
   setting.configHome = EnvironmentValue("XDG_CONFIG_HOME");
+  setting.dataHome = EnvironmentValue("XDG_DATA_HOME");
   return setting;
 }
 
@@ -162,6 +165,7 @@ HostPlaces FindHostPlaces(const HostSetting& setting) {
   if (places.shared) {
     places.stateDir = UserFolder(setting.stateHome, setting.home, kStateFallback);
     places.configDir = UserFolder(setting.configHome, setting.home, kConfigFallback);
+    places.dataDir = UserFolder(setting.dataHome, setting.home, kDataFallback);
   }
   return places;
 }
@@ -171,6 +175,9 @@ std::string HostPath(std::string_view gameName) {
   const HostPlaces& places = CurrentPlaces();
   if (places.shared && name == kLogName) {
     return places.stateDir.empty() ? std::string() : Placed(places.stateDir, fs::path(name).filename().string());
+  }
+  if (places.shared && name.starts_with(kScoresName)) {
+    return places.dataDir.empty() ? std::string() : Placed(places.dataDir, fs::path(name).filename().string());
   }
   if (places.shared && name == kSettingsName && !places.configDir.empty()) {
     const std::string own = Placed(places.configDir, name);
@@ -211,6 +218,9 @@ std::FILE* HostOpen(const char* gameName, const char* mode) {
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
   if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.stateDir)) {
     MakeUserFolders(places.stateDir);
+  }
+  if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.dataDir)) {
+    MakeUserFolders(places.dataDir);
   }
   return std::fopen(MatchFileCase(path).c_str(), mode);
 }

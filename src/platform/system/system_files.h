@@ -11,6 +11,7 @@ struct HostPlaces {
   bool shared = false;    // installed, or not writable: the player's own files go to the folders below
   std::string stateDir;   // with `shared`: where the log goes ($XDG_STATE_HOME/ombrix); empty: nowhere
   std::string configDir;  // with `shared`: where a player's own vexlin.cfg is read from ($XDG_CONFIG_HOME/ombrix)
+  std::string dataDir;    // with `shared`: where the best scores are kept ($XDG_DATA_HOME/ombrix)
 };
 
 // What the places are found from: the program's own file and the user's environment, as read by
@@ -20,6 +21,7 @@ struct HostSetting {
   std::string home;
   std::string stateHome;
   std::string configHome;
+  std::string dataHome;
 };
 
 // The game directory is the program's own folder when vexlin.cfg lies beside the program (the
@@ -31,7 +33,8 @@ HostPlaces FindHostPlaces(const HostSetting& setting);
 const HostPlaces& ProgramPlaces();
 
 // The game name with "\" turned into "/", placed: "data\vexlin.log" into the state folder and
-// "vexlin.cfg" to the player's own copy (when there is one) if the game directory is shared,
+// "vexlin.cfg" to the player's own copy (when there is one) and "data\scores.txt" (with its ".new"
+// and ".bad" companions) into the data folder if the game directory is shared,
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (system_files_test.h).
 std::string HostPath(std::string_view gameName);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input/input_gamepad.h"
+#include "platform/input/input_key_names.h"
 #include "platform/input/input_keys.h"
 #include "platform/system/system_pause_internal.h"
 #include "platform/system/system_test_mode.h"
@@ -58,7 +59,7 @@ int VirtualKeyOf(SDL_Scancode scancode) {
   for (const KeyMapping& mapping : kKeyMap) {
     if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
   }
-  return 0;
+  return NamedGameKeyOf(scancode);  // a key the player chose for the game
 }
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
@@ -111,6 +112,11 @@ void ReadKeyboardState() {
     }
     SetKeyHeld(mapping.virtualKey, down);
   }
+  ForEachNamedKey([](int gameKey, int scancode) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    SetKeyHeld(gameKey, scancode < count && keys[scancode]);
+  });
 }
 
 void Work(std::chrono::steady_clock::time_point now, bool drainEvents) {

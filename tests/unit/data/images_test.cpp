@@ -143,6 +143,7 @@ std::vector<PictureCase> PictureCases() {
       {"curser01.pcx", 17, 17, 17, 17},    {"title.pcx", 640, 480, 640, 480},  {"menu02.pcx", 640, 480, 526, 210},
       {"help.pcx", 640, 480, 640, 480},    {"credits.pcx", 640, 480, 640, 480}, {"theme1a.pcx", 640, 480, 640, 480},
       {"alert.pcx", 640, 480, 450, 332},   {"frame1.pcx", 640, 480, 640, 480},
+      {"scores.pcx", 640, 480, 640, 480},  {"scorechr.pcx", 640, 480, 400, 76},
   };
   for (int t = 1; t <= kThemes; ++t) {
     const std::string n = "theme" + std::to_string(t);

@@ -15,6 +15,8 @@ Image MakeTitle();
 Image MakeMenuStrip();
 Image MakeHelp();
 Image MakeCredits();
+Image MakeBestScores();
+Image MakeScoreLetters();
 
 Image MakeAlertScreen();
 Image MakeAlertFrames();

@@ -139,3 +139,44 @@ Image MakeCredits() {
 }
 
 }  // namespace datagen
+
+namespace datagen {
+
+namespace {
+// The table's ground: flat, so the letters the game lays on it need no see-through edges.
+constexpr Rgb kTableGround{12, 14, 34};
+constexpr int kGlyphW = 10, kGlyphH = 19, kGlyphsPerRow = 40, kGlyphRowsPerSet = 2;
+}  // namespace
+
+Image MakeBestScores() {
+  const Rgb accent{255, 210, 90};
+  Image img = Backdrop(71, {40, 90, 120});
+  DrawLogo(img, words::kScoresTitle, Face::SansBold, 48, kScreenW / 2, 18, {255, 190, 60});
+  const Rect panel{36, 106, 568, 336};
+  Panel(img, panel, {120, 140, 190});
+  FillRect(img, panel.Inset(4), kTableGround);
+  const TextStyle heading = Heading(accent);
+  for (const words::Row& column : words::kScoresColumns) DrawText(img, column.key, heading, std::stoi(column.text), 114);
+  Footer(img, words::kScoresFooter);
+  return img;
+}
+
+// Two sets of the table's lettering on its ground: plain, then the new entry's gold.
+Image MakeScoreLetters() {
+  const std::string glyphs = words::kScoreGlyphs;
+  Image img(kGlyphW * kGlyphsPerRow, kGlyphH * kGlyphRowsPerSet * 2, kTableGround);
+  TextStyle plain = Body(Face::MonoBold, 15);
+  TextStyle marked = plain;
+  marked.top = {255, 236, 150};
+  marked.bottom = {255, 180, 40};
+  for (int set = 0; set < 2; ++set) {
+    for (size_t g = 0; g < glyphs.size(); ++g) {
+      const Rect cell{kGlyphW * static_cast<int>(g % kGlyphsPerRow),
+                      kGlyphH * (static_cast<int>(g) / kGlyphsPerRow + set * kGlyphRowsPerSet), kGlyphW, kGlyphH};
+      if (glyphs[g] != ' ') DrawTextInRect(img, std::string(1, glyphs[g]), set == 0 ? plain : marked, cell);
+    }
+  }
+  return img;
+}
+
+}  // namespace datagen

@@ -29,6 +29,7 @@ std::vector<Picture> Pictures() {
       {"curser01.pcx", MakeCursor},   {"title.pcx", MakeTitle},          {"menu02.pcx", MakeMenuStrip},
       {"help.pcx", MakeHelp},         {"credits.pcx", MakeCredits},      {"theme1a.pcx", MakeAlertScreen},
       {"alert.pcx", MakeAlertFrames}, {"frame1.pcx", MakeAlertOverlay},
+      {"scores.pcx", MakeBestScores}, {"scorechr.pcx", MakeScoreLetters},
   };
   for (int t = 1; t <= kThemes; ++t) {
     list.push_back({BackgroundFile(t), [t] { return MakeBackground(t); }});

@@ -57,6 +57,14 @@ std::string SettingsText() {
          "// Screen size in pixels. //\n"
          "xres 640\n"
          "yres 480\n"
+         "// Your own choices, each optional; take the two slashes off a line to use it. //\n"
+         "// Volumes 0 to 64, 64 as the game plays them: musicvolume 64 sfxvolume 64 //\n"
+         "// The game's keys, as SDL names them with _ for a blank (A, Left, Keypad_4, Left_Ctrl): //\n"
+         "// keyquit Escape keyturn Up keyleft Left keyright Right keydown Down keydrop Space keyfire Left_Ctrl //\n"
+         "// Enter, P, Pause and F11 stay the menu's and the window's, and one key does one action. //\n"
+         "// repeatdelay: milliseconds a held turn, move or drop key waits before it repeats, and a hard //\n"
+         "// drop then acts once per press; 0 repeats at once as the game always did, about 170 feels //\n"
+         "// like other falling-block games. repeatdelay 0 //\n"
          "end\n";
 }
 

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Key names to the game's key codes: the keys the game already reads keep their codes, the others
+// get the codes the game's own system gave them, and only the keys named are followed.
+#include "platform/input/input_key_names.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/input_keys.h"
+#include "platform/system/system_test_mode.h"
+
+namespace {
+
+struct NamedKey {
+  int gameKey;
+  SDL_Scancode scancode;
+};
+
+// The keys the game reads already, under their own codes ("Left Ctrl" and "Right Ctrl" are its one
+// Control key), and the keys only a player's choice brings in.
+constexpr NamedKey kKnownKeys[] = {
+    {VK_ESCAPE, SDL_SCANCODE_ESCAPE}, {VK_SPACE, SDL_SCANCODE_SPACE}, {VK_CONTROL, SDL_SCANCODE_LCTRL},
+    {VK_CONTROL, SDL_SCANCODE_RCTRL}, {VK_LEFT, SDL_SCANCODE_LEFT},   {VK_UP, SDL_SCANCODE_UP},
+    {VK_RIGHT, SDL_SCANCODE_RIGHT},   {VK_DOWN, SDL_SCANCODE_DOWN},
+};
+constexpr SDL_Scancode kKeptKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE,
+                                      SDL_SCANCODE_F11};
+
+constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkShift = 0x10, kVkAlt = 0x12, kVkPageUp = 0x21,
+              kVkPageDown = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkDigit0 = 0x30,
+              kVkLetterA = 0x41, kVkKeypad0 = 0x60, kVkKeypadMultiply = 0x6A, kVkKeypadPlus = 0x6B,
+              kVkKeypadMinus = 0x6D, kVkKeypadPeriod = 0x6E, kVkKeypadDivide = 0x6F, kVkF1 = 0x70;
+
+std::vector<NamedKey> named;
+
+void EnsureRegistered() {
+  static const bool registered = (testmode::AddResetHook(ForgetNamedKeys), true);
+  (void)registered;
+}
+
+// The code the game's own system gives a key it does not read by itself; 0 when it has none here.
+int NewGameKey(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return kVkLetterA + (code - SDL_SCANCODE_A);
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return kVkDigit0 + 1 + (code - SDL_SCANCODE_1);
+  if (code == SDL_SCANCODE_0) return kVkDigit0;
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return kVkKeypad0 + 1 + (code - SDL_SCANCODE_KP_1);
+  if (code == SDL_SCANCODE_KP_0) return kVkKeypad0;
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return kVkF1 + (code - SDL_SCANCODE_F1);
+  switch (code) {
+    case SDL_SCANCODE_BACKSPACE: return kVkBackspace;
+    case SDL_SCANCODE_TAB: return kVkTab;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return kVkShift;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return kVkAlt;
+    case SDL_SCANCODE_PAGEUP: return kVkPageUp;
+    case SDL_SCANCODE_PAGEDOWN: return kVkPageDown;
+    case SDL_SCANCODE_END: return kVkEnd;
+    case SDL_SCANCODE_HOME: return kVkHome;
+    case SDL_SCANCODE_INSERT: return kVkInsert;
+    case SDL_SCANCODE_DELETE: return kVkDelete;
+    case SDL_SCANCODE_KP_MULTIPLY: return kVkKeypadMultiply;
+    case SDL_SCANCODE_KP_PLUS: return kVkKeypadPlus;
+    case SDL_SCANCODE_KP_MINUS: return kVkKeypadMinus;
+    case SDL_SCANCODE_KP_PERIOD: return kVkKeypadPeriod;
+    case SDL_SCANCODE_KP_DIVIDE: return kVkKeypadDivide;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int GameKeyFromName(const char* name) {
+  EnsureRegistered();
+  if (name == nullptr) return 0;
+  std::string spelled = name;
+  for (char& c : spelled) {
+    if (c == '_') c = ' ';
+  }
+  const SDL_Scancode code = SDL_GetScancodeFromName(spelled.c_str());
+  if (code == SDL_SCANCODE_UNKNOWN) return 0;
+  for (SDL_Scancode kept : kKeptKeys) {
+    if (code == kept) return 0;
+  }
+  for (const NamedKey& known : kKnownKeys) {
+    if (known.scancode == code) return known.gameKey;
+  }
+  const int gameKey = NewGameKey(code);
+  if (gameKey != 0 && NamedGameKeyOf(code) == 0) named.push_back({gameKey, code});
+  return gameKey;
+}
+
+int NamedGameKeyOf(int scancode) {
+  for (const NamedKey& key : named) {
+    if (key.scancode == scancode) return key.gameKey;
+  }
+  return 0;
+}
+
+void ForEachNamedKey(void (*each)(int gameKey, int scancode)) {
+  for (const NamedKey& key : named) each(key.gameKey, key.scancode);
+}
+
+void ForgetNamedKeys() { named.clear(); }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Reading the player's volumes, keys and repeat delay from the settings file. A bad value is logged
+// and ignored; the rest of the file reads on.
+#include "resources/player_keywords.h"
+
+#include <cstring>
+
+#include "common/log.h"
+#include "common/player_settings.h"
+#include "platform/input/input_key_names.h"
+
+namespace {
+
+constexpr int32_t kMaxRepeatDelayMs = 1000;
+constexpr int kMaxNumberDigits = 9;
+
+struct NumberKeyword {
+  const char* name;
+  int32_t PlayerSettingsData::*setting;
+  int32_t most;
+  const char* logLine;
+};
+constexpr NumberKeyword kNumbers[] = {
+    {"musicvolume", &PlayerSettingsData::musicVolume, kFullScale, "Music volume : %d"},
+    {"sfxvolume", &PlayerSettingsData::sfxVolume, kFullScale, "Effects volume : %d"},
+    {"repeatdelay", &PlayerSettingsData::repeatDelay, kMaxRepeatDelayMs, "Repeat delay : %d ms"},
+};
+
+struct KeyKeyword {
+  const char* name;
+  GameAction action;
+  const char* what;
+};
+constexpr KeyKeyword kKeyKeywords[] = {
+    {"keyquit", kActionQuit, "quit"},          {"keyturn", kActionTurn, "turn"},
+    {"keyleft", kActionLeft, "left"},          {"keyright", kActionRight, "right"},
+    {"keydown", kActionSoftDrop, "soft drop"}, {"keydrop", kActionHardDrop, "hard drop"},
+    {"keyfire", kActionFire, "fire"},
+};
+
+// The order in which the file chose each action's key; 0: not chosen.
+int chosenAt[kGameActions];
+int choices = 0;
+
+// Whole decimal digits only: "50ms" or "-3" is not a volume.
+bool ReadWholeNumber(const char* text, int32_t* value) {
+  const size_t length = std::strlen(text);
+  if (length == 0 || length > kMaxNumberDigits) return false;
+  int32_t number = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    number = number * 10 + (text[i] - '0');
+  }
+  *value = number;
+  return true;
+}
+
+void ReadNumberKeyword(const NumberKeyword& keyword, const char* value) {
+  int32_t number = 0;
+  if (!ReadWholeNumber(value, &number) || number > keyword.most) {
+    LogPrintf("Bad value for %s : %s (a whole number 0 to %d) - ignored", keyword.name, value, keyword.most);
+    return;
+  }
+  PlayerSettings.*(keyword.setting) = number;
+  LogPrintf(keyword.logLine, number);
+}
+
+void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
+  const int gameKey = GameKeyFromName(value);
+  // Escape ends a game through the window as well, so no other action can have it.
+  if (gameKey == 0 || (gameKey == VK_ESCAPE && keyword.action != kActionQuit)) {
+    LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored",
+              keyword.name, value);
+    return;
+  }
+  PlayerSettings.keys[keyword.action] = gameKey;
+  chosenAt[keyword.action] = ++choices;
+  LogPrintf("Key for %s : %s", keyword.what, value);
+}
+
+// The action whose key another action also has and that the file chose last; -1 when none clash.
+int LaterClash() {
+  int later = -1;
+  for (int a = 0; a < kGameActions; ++a)
+    for (int b = 0; b < kGameActions; ++b) {
+      if (a == b || PlayerSettings.keys[a] != PlayerSettings.keys[b] || chosenAt[a] == 0) continue;
+      if (chosenAt[a] > chosenAt[b] && (later < 0 || chosenAt[a] > chosenAt[later])) later = a;
+    }
+  return later;
+}
+
+}  // namespace
+
+void BeginPlayerKeywords() {
+  for (int& order : chosenAt) order = 0;
+  choices = 0;
+}
+
+bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys) {
+  for (const NumberKeyword& number : kNumbers) {
+    if (std::strcmp(number.name, keyword) != 0) continue;
+    if (char* value = keys.NextValue()) {
+      ReadNumberKeyword(number, value);
+      delete[] value;
+    }
+    return true;
+  }
+  for (const KeyKeyword& key : kKeyKeywords) {
+    if (std::strcmp(key.name, keyword) != 0) continue;
+    if (char* value = keys.NextValue()) {
+      ReadKeyKeyword(key, value);
+      delete[] value;
+    }
+    return true;
+  }
+  return false;
+}
+
+// A clash gives the later choice back to the default; that can clash with a choice of its own in
+// turn, so it repeats until every action has a key of its own (the defaults never clash).
+void EndPlayerKeywords() {
+  const PlayerSettingsData defaults;
+  for (int clash = LaterClash(); clash >= 0; clash = LaterClash()) {
+    const KeyKeyword* keyword = nullptr;
+    for (const KeyKeyword& k : kKeyKeywords) {
+      if (k.action == clash) keyword = &k;
+    }
+    LogPrintf("Two actions on one key: %s goes back to its own key - ignored", keyword->name);
+    PlayerSettings.keys[clash] = defaults.keys[clash];
+    chosenAt[clash] = 0;
+  }
+}

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The best-scores file: what the reader accepts and refuses, the order and its ties, a damaged file
+// set aside, and a write killed at any moment leaving a whole table.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "unit/logged_fixture.h"
+#include "resources/best_scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char kHeader[] = "ombrix best scores 1\n";
+
+BestScore Entry(int32_t score, const char* name = "ann") { return MakeBestScore(score, 3, 27, "2026-12-19", name); }
+
+BestScoreTable TableOf(std::initializer_list<int32_t> scores) {
+  BestScoreTable table;
+  for (int32_t s : scores) table.entries[table.count++] = Entry(s);
+  return table;
+}
+
+int Parse(const std::string& text, BestScoreTable* table) { return ParseBestScores(text.data(), text.size(), table); }
+
+TEST(BestScoresFile, ReaderAcceptsOnlyAWholeTableOfItsVersion) {
+  const std::string line = "1200 3 27 2026-12-19 ann\n";
+  std::string eleven = kHeader;
+  for (int i = 0; i < 11; ++i) eleven += line;
+  const struct {
+    const char* what;
+    std::string text;
+    int accepted;
+    int count;
+  } cases[] = {
+      {"header only: an empty table", kHeader, 1, 0},
+      {"two games, best first", std::string(kHeader) + "900 2 14 2026-12-18 bob\n" + "900 1 9 2026-12-19 ann\n", 1, 2},
+      {"line ends of another system", "ombrix best scores 1\r\n1200 3 27 2026-12-19 ann\r\n", 1, 1},
+      {"another version", "ombrix best scores 2\n" + line, 0, 0},
+      {"a foreign file", "sfx 1\nmusic 1\nend\n", 0, 0},
+      {"empty", "", 0, 0},
+      {"cut off inside a line", std::string(kHeader) + "1200 3 27 2026-12", 0, 0},
+      {"cut off before the last line end", std::string(kHeader) + "1200 3 27 2026-12-19 ann", 0, 0},
+      {"eleven games", eleven, 0, 0},
+      {"worse before better", std::string(kHeader) + "5 1 1 2026-12-19 a\n" + "6 1 1 2026-12-19 b\n", 0, 0},
+      {"a score of nothing", std::string(kHeader) + "0 1 1 2026-12-19 a\n", 0, 0},
+      {"a number too long", std::string(kHeader) + "1234567890 1 1 2026-12-19 a\n", 0, 0},
+      {"a negative number", std::string(kHeader) + "-5 1 1 2026-12-19 a\n", 0, 0},
+      {"a date of another shape", std::string(kHeader) + "5 1 1 19-12-2026 a\n", 0, 0},
+      {"a name with a blank", std::string(kHeader) + "5 1 1 2026-12-19 a b\n", 0, 0},
+      {"a name too long", std::string(kHeader) + "5 1 1 2026-12-19 " + std::string(33, 'x') + "\n", 0, 0},
+      {"no name", std::string(kHeader) + "5 1 1 2026-12-19 \n", 0, 0},
+      {"a blank line", std::string(kHeader) + "\n", 0, 0},
+      {"a zero byte", std::string(kHeader) + std::string("5 1 1 2026-12-19 a\0\n", 20), 0, 0},
+      {"far too long", std::string(kHeader) + std::string(2000, '1'), 0, 0},
+  };
+  for (const auto& c : cases) {
+    BestScoreTable table = TableOf({7});
+    EXPECT_EQ(Parse(c.text, &table), c.accepted) << c.what;
+    EXPECT_EQ(table.count, c.count) << c.what;
+  }
+}
+
+TEST(BestScoresFile, FormatReadsBackAsTheSameTable) {
+  BestScoreTable table = TableOf({900, 800, 800});
+  table.entries[1] = MakeBestScore(800, 10, 123, "2026-01-02", "zoe.k-2_");
+  BestScoreTable read;
+  ASSERT_EQ(Parse(FormatBestScores(table), &read), 1);
+  ASSERT_EQ(read.count, 3);
+  EXPECT_EQ(read.entries[1].level, 10);
+  EXPECT_EQ(read.entries[1].rows, 123);
+  EXPECT_STREQ(read.entries[1].date, "2026-01-02");
+  EXPECT_STREQ(read.entries[1].name, "zoe.k-2_");
+}
+
+TEST(BestScoresFile, NamesAreCutToWhatTheFileCanHold) {
+  EXPECT_STREQ(MakeBestScore(1, 1, 1, "2026-12-19", "jo smith").name, "jo_smith");
+  EXPECT_STREQ(MakeBestScore(1, 1, 1, "2026-12-19", "").name, "player");
+  EXPECT_EQ(std::string(MakeBestScore(1, 1, 1, "2026-12-19", std::string(40, 'n')).name).size(), 32u);
+  EXPECT_STREQ(MakeBestScore(1, 1, 1, "bad", "a").date, "1970-01-01");
+}
+
+// A new score equal to one already kept goes below it: the first to reach it keeps the place.
+TEST(BestScoresOrder, NewScoreTakesItsPlaceBelowEqualOnes) {
+  const struct {
+    const char* what;
+    std::initializer_list<int32_t> before;
+    int32_t score;
+    int place;
+    int count;
+  } cases[] = {
+      {"into an empty table", {}, 50, 0, 1},
+      {"best of all", {90, 50}, 100, 0, 3},
+      {"between", {90, 50}, 60, 1, 3},
+      {"equal: below the old one", {90, 50, 50, 10}, 50, 3, 5},
+      {"last of a table with room", {90, 50}, 1, 2, 3},
+      {"a full table: the tenth drops out", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 55, 5, 10},
+      {"a full table: equal to the tenth stays out", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 10, -1, 10},
+      {"a full table: below all", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, 5, -1, 10},
+      {"no score never enters", {}, 0, -1, 0},
+  };
+  for (const auto& c : cases) {
+    BestScoreTable table = TableOf(c.before);
+    EXPECT_EQ(InsertBestScore(&table, Entry(c.score, "new")), c.place) << c.what;
+    ASSERT_EQ(table.count, c.count) << c.what;
+    for (int i = 1; i < table.count; ++i) EXPECT_GE(table.entries[i - 1].score, table.entries[i].score) << c.what;
+    if (c.place >= 0) EXPECT_STREQ(table.entries[c.place].name, "new") << c.what;
+  }
+}
+
+class BestScoresFileTest : public LoggedTest {
+ protected:
+  fs::path ScoresPath() const { return Dir() / "data" / "scores.txt"; }
+};
+
+TEST_F(BestScoresFileTest, MissingFileIsAnEmptyTableWithoutALine) {
+  const size_t mark = Mark();
+  BestScoreTable table = TableOf({5});
+  EXPECT_EQ(ReadBestScores(kBestScoresFile, &table), 1);
+  EXPECT_EQ(table.count, 0);
+  EXPECT_TRUE(LinesSince(mark).empty());
+}
+
+TEST_F(BestScoresFileTest, DamagedFileIsSetAsideWithOneLineAndTheNextWriteStartsAfresh) {
+  const std::string damaged = std::string(kHeader) + "1200 3 27 2026-1";
+  testsupport::WriteFile(ScoresPath(), damaged);
+  const size_t mark = Mark();
+  BestScoreTable table;
+  EXPECT_EQ(ReadBestScores(kBestScoresFile, &table), 0);
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(LinesSince(mark),
+            std::vector<std::string>{"Best scores file damaged or foreign - set aside as data\\scores.txt.bad"});
+  EXPECT_FALSE(fs::exists(ScoresPath()));
+  EXPECT_EQ(testsupport::ReadFile(Dir() / "data" / "scores.txt.bad"), damaged) << "kept for the player to look at";
+
+  InsertBestScore(&table, Entry(40));
+  ASSERT_EQ(WriteBestScores(kBestScoresFile, table), 1);
+  BestScoreTable read;
+  EXPECT_EQ(ReadBestScores(kBestScoresFile, &read), 1);
+  EXPECT_EQ(read.count, 1);
+  EXPECT_FALSE(fs::exists(Dir() / "data" / "scores.txt.new"));
+}
+
+TEST_F(BestScoresFileTest, WriteThatCannotBeMadeKeepsTheOldTableAndSaysSo) {
+  ASSERT_EQ(WriteBestScores(kBestScoresFile, TableOf({70})), 1);
+  fs::create_directories(Dir() / "data" / "scores.txt.new");  // the temporary file cannot be made
+  const size_t mark = Mark();
+  EXPECT_EQ(WriteBestScores(kBestScoresFile, TableOf({90, 70})), 0);
+  EXPECT_EQ(LinesSince(mark), std::vector<std::string>{"Error writing best scores file data\\scores.txt"});
+  BestScoreTable read;
+  EXPECT_EQ(ReadBestScores(kBestScoresFile, &read), 1);
+  EXPECT_EQ(read.count, 1);
+}
+
+// A child rewrites the table over and over and is killed at a moment of the test's choosing; the
+// file it leaves is always a whole table, the old one or the new one.
+TEST_F(BestScoresFileTest, KillDuringAWriteLeavesAWholeTable) {
+  const BestScoreTable small = TableOf({70});
+  const BestScoreTable full = TableOf({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+  ASSERT_EQ(WriteBestScores(kBestScoresFile, small), 1);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WriteBestScores(kBestScoresFile, i % 2 ? small : full);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 20)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string text = testsupport::ReadFile(ScoresPath());
+    BestScoreTable read;
+    ASSERT_EQ(Parse(text, &read), 1) << "round " << round << ":\n" << text;
+    EXPECT_TRUE(read.count == 1 || read.count == 10) << "round " << round;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The player's keywords in the settings file: each one good, bad and absent, the keys the menu and
+// the platform keep, and two actions on one key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/player_settings.h"
+#include "platform/input/input_key_names.h"
+#include "resources/settings.h"
+#include "unit/logged_fixture.h"
+
+namespace {
+
+class PlayerKeywordsTest : public LoggedTest {
+ protected:
+  void TearDown() override {
+    ForgetNamedKeys();
+    LoggedTest::TearDown();
+  }
+  // The lines between the parse's two banners.
+  std::vector<std::string> Parse(const std::string& lines) {
+    testsupport::WriteFile(Dir() / "vexlin.cfg", "logging 1\n" + lines + "\nend\n");
+    const size_t mark = Mark();
+    EXPECT_EQ(ParseGlobalSettings("vexlin.cfg"), 1);
+    const std::vector<std::string> read = LinesSince(mark);
+    const auto first = std::find(read.begin(), read.end(), "Logging set to  : 1");
+    const auto last =
+        std::find(read.begin(), read.end(), "-----------------**** FINISHED PARSING GLOBAL SETTINGS ****-----------------");
+    if (first == read.end() || last < first) return {"(no parse)"};
+    return std::vector<std::string>(first + 1, last);
+  }
+};
+
+struct NumberCase {
+  const char* what;
+  const char* text;  // empty: the keyword is absent
+  int32_t PlayerSettingsData::*setting;
+  int32_t expected;
+  const char* line;  // empty: none
+};
+
+TEST_F(PlayerKeywordsTest, EachNumberIsStoredWhenGoodAndLoggedAndIgnoredWhenBad) {
+  const NumberCase cases[] = {
+      {"music good", "musicvolume 40", &PlayerSettingsData::musicVolume, 40, "Music volume : 40"},
+      {"music silent", "musicvolume 0", &PlayerSettingsData::musicVolume, 0, "Music volume : 0"},
+      {"music too loud", "musicvolume 65", &PlayerSettingsData::musicVolume, 64,
+       "Bad value for musicvolume : 65 (a whole number 0 to 64) - ignored"},
+      {"music in words", "musicvolume loud", &PlayerSettingsData::musicVolume, 64,
+       "Bad value for musicvolume : loud (a whole number 0 to 64) - ignored"},
+      {"music absent", "", &PlayerSettingsData::musicVolume, 64, ""},
+      {"effects good", "sfxvolume 32", &PlayerSettingsData::sfxVolume, 32, "Effects volume : 32"},
+      {"effects negative", "sfxvolume -1", &PlayerSettingsData::sfxVolume, 64,
+       "Bad value for sfxvolume : -1 (a whole number 0 to 64) - ignored"},
+      {"effects absent", "", &PlayerSettingsData::sfxVolume, 64, ""},
+      {"repeat good", "repeatdelay 170", &PlayerSettingsData::repeatDelay, 170, "Repeat delay : 170 ms"},
+      {"repeat with its unit", "repeatdelay 170ms", &PlayerSettingsData::repeatDelay, 0,
+       "Bad value for repeatdelay : 170ms (a whole number 0 to 1000) - ignored"},
+      {"repeat too long", "repeatdelay 99999999999", &PlayerSettingsData::repeatDelay, 0,
+       "Bad value for repeatdelay : 99999999999 (a whole number 0 to 1000) - ignored"},
+      {"repeat absent", "", &PlayerSettingsData::repeatDelay, 0, ""},
+  };
+  for (const NumberCase& c : cases) {
+    PlayerSettings = PlayerSettingsData{};
+    const std::vector<std::string> lines = Parse(c.text);
+    EXPECT_EQ(PlayerSettings.*(c.setting), c.expected) << c.what;
+    EXPECT_EQ(lines, std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line})
+        << c.what;
+  }
+}
+
+TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatformsKeys) {
+  const struct {
+    const char* what;
+    const char* text;
+    GameAction action;
+    int expected;
+    const char* line;
+  } cases[] = {
+      {"a letter", "keyleft A", kActionLeft, 'A', "Key for left : A"},
+      {"any case", "keyright d", kActionRight, 'D', "Key for right : d"},
+      {"a keypad key", "keyturn Keypad_8", kActionTurn, 0x68, "Key for turn : Keypad_8"},
+      {"a key the game knew", "keyfire Right_Ctrl", kActionFire, VK_CONTROL, "Key for fire : Right_Ctrl"},
+      {"soft drop", "keydown S", kActionSoftDrop, 'S', "Key for soft drop : S"},
+      {"hard drop", "keydrop Tab", kActionHardDrop, 0x09, "Key for hard drop : Tab"},
+      {"quit", "keyquit Q", kActionQuit, 'Q', "Key for quit : Q"},
+      {"no such key", "keyleft Banana", kActionLeft, VK_LEFT,
+       "Bad key for keyleft : Banana (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"the pause key", "keyfire P", kActionFire, VK_CONTROL,
+       "Bad key for keyfire : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"full screen", "keydrop F11", kActionHardDrop, VK_SPACE,
+       "Bad key for keydrop : F11 (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"the menu's Enter", "keyturn Return", kActionTurn, VK_UP,
+       "Bad key for keyturn : Return (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"Escape, which ends the game", "keydrop Escape", kActionHardDrop, VK_SPACE,
+       "Bad key for keydrop : Escape (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"Escape for quit", "keyquit Escape", kActionQuit, VK_ESCAPE, "Key for quit : Escape"},
+      {"absent", "", kActionTurn, VK_UP, ""},
+  };
+  for (const auto& c : cases) {
+    PlayerSettings = PlayerSettingsData{};
+    const std::vector<std::string> lines = Parse(c.text);
+    EXPECT_EQ(PlayerSettings.keys[c.action], c.expected) << c.what;
+    EXPECT_EQ(lines, std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line})
+        << c.what;
+  }
+}
+
+TEST_F(PlayerKeywordsTest, TwoActionsOnOneKeyGiveTheLaterChoiceBack) {
+  const std::vector<std::string> lines = Parse("keyturn Space\nkeyleft A\nkeyright A");
+  EXPECT_EQ(PlayerSettings.keys[kActionTurn], VK_UP) << "the hard drop keeps Space";
+  EXPECT_EQ(PlayerSettings.keys[kActionLeft], 'A');
+  EXPECT_EQ(PlayerSettings.keys[kActionRight], VK_RIGHT);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Key for turn : Space", "Key for left : A", "Key for right : A",
+                                             "Two actions on one key: keyright goes back to its own key - ignored",
+                                             "Two actions on one key: keyturn goes back to its own key - ignored"}));
+}
+
+TEST_F(PlayerKeywordsTest, TwoActionsCanSwapTheirKeys) {
+  Parse("keyturn Space\nkeydrop Up");
+  EXPECT_EQ(PlayerSettings.keys[kActionTurn], VK_SPACE);
+  EXPECT_EQ(PlayerSettings.keys[kActionHardDrop], VK_UP);
+}
+
+TEST_F(PlayerKeywordsTest, TheSettingsOwnKeysReadOnAfterABadValue) {
+  Parse("musicvolume end\nlevel 4");
+  EXPECT_EQ(GlobalSettings.level, 4) << "a value token reading end does not end the file";
+  EXPECT_EQ(PlayerSettings.musicVolume, kFullScale);
+}
+
+}  // namespace
