@@ -5,7 +5,7 @@
 
 #include "common/player_settings.h"
 #include "platform/input/input_keys.h"
-#include "unit/game_fixture.h"
+#include "unit/game/game_fixture.h"
 
 namespace {
 
