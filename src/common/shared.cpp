@@ -3,8 +3,8 @@
 
 #include "common/globals.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_window.h"
 
 void ShowErrorBox() {
   if (MainWindow != nullptr) ShowWindow(MainWindow, SW_HIDE);

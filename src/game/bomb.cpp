@@ -4,7 +4,7 @@
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/system/system_clock.h"
+#include "platform/loop/loop_clock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 namespace {
 

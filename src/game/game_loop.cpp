@@ -8,8 +8,8 @@
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_window.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"

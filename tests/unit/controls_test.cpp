@@ -5,7 +5,7 @@
 
 #include "game_fixture.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "unit/display_fixture.h"
 
 namespace {

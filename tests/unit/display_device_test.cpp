@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/display/display_window.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_window.h"
 #include "unit/display_fixture.h"
 
 namespace {

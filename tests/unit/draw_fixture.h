@@ -11,8 +11,8 @@
 
 #include "graphics/draw.h"
 #include "logged_fixture.h"
-#include "platform/display/display_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/display/display_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "writers/pcx_writer.h"
 
 class DrawTest : public LoggedTest {

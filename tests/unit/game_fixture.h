@@ -11,7 +11,7 @@
 #include "game/game_logic.h"
 #include "graphics/draw.h"
 #include "logged_fixture.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 class GameTest : public LoggedTest {
  protected:

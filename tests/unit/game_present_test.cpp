@@ -9,7 +9,7 @@
 
 #include "game/game_logic.h"
 #include "game_fixture.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
 #include "resources/archive.h"
 #include "writers/image_dump.h"

@@ -10,7 +10,7 @@
 #include "app/globals.h"
 #include "draw_fixture.h"
 #include "game/playfield.h"
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 #include "screen_fixtures.h"
 #include "writers/image_dump.h"
 

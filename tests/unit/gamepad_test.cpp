@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/input/input_gamepad_test.h"
+#include "platform/input/input_gamepad_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_window.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/mouse.h"
 #include "logged_fixture.h"
 #include "platform/input/input_keys.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 
 #include "platform/input/input_keys.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_pause.h"
-#include "platform/system/system_pause_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_window.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/loop/loop_pause.h"
+#include "platform/loop/loop_pause_headless.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_window.h"
 
 namespace {
 
@@ -136,7 +135,7 @@ TEST_F(PauseTest, PauseKeysDoNothingInTheMenuAndAreNeverSeen) {
 TEST_F(PauseTest, ACloseRequestEndsThePauseSoTheProgramCanWindDown) {
   SetFocusPause(FocusPause::Everything);
   pausetest::LoseFocus(kStart + 10, kStart + 100000);
-  testmode::At(kStart + 500, [] { pump::RequestClose(); });
+  testmode::At(kStart + 500, [] { RequestClose(); });
   RunUntil(kStart + 20);
   EXPECT_LE(testmode::Now(), kStart + 510);
   EXPECT_FALSE(pausetest::Paused());

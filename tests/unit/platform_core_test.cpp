@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_files.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_rand.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_files.h"
+#include "platform/core/core_rand.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyScript, TheCloseRequestHoldsEscapeThroughAScreenChange) {
   testmode::Scope scope;
-  pump::RequestClose();
+  RequestClose();
   IgnoreHeldKeys();
   EXPECT_TRUE(KeyDown(VK_ESCAPE));
   EXPECT_TRUE(KeyDown(VK_ESCAPE));
@@ -183,13 +182,13 @@ TEST(MessageQueue, ArrowKeysPostNothing) {
 TEST(MessageQueue, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
   testmode::Scope scope;
   HWND window = MakeWindow();
-  pump::RequestClose();
+  RequestClose();
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, WM_CLOSE);
   DefWindowProcA(message.hwnd, message.message, 0, 0);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(pump::CloseRequested());
+  EXPECT_TRUE(CloseRequested());
 }
 
 TEST(MessageBox, IsRecordedInTestMode) {

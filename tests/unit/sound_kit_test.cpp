@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "platform/sound/sound_kit_mixer.h"
-#include "platform/system/system_clock.h"
+#include "platform/loop/loop_clock.h"
 
 #include "sound_fixture.h"
 

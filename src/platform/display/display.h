@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 using HRESULT = int32_t;
 

@@ -7,7 +7,7 @@
 class IDirectDraw;
 class IDirectDrawSurface;
 
-namespace displayinternal {
+namespace display::internal {
 
 // Test switches (display_test.cpp); all answer "no" outside test mode but the last one.
 bool CreateRefused();
@@ -29,4 +29,4 @@ void ShowSurface(IDirectDrawSurface* primary);  // the surface the window presen
 void MarkDirty(const RECT* area = nullptr);  // the primary changed there (null: all of it)
 void NoteGameSize(int width, int height); // the display mode's size, for the window-to-game mapping
 
-}  // namespace displayinternal
+}  // namespace display::internal

@@ -14,12 +14,10 @@
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/display_x11.h"
-#include "platform/system/system_files.h"
-#include "platform/system/system_pause_internal.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_rest.h"
-#include "platform/system/system_window.h"
-#include "platform/system/system_window_internal.h"
+#include "platform/core/core_events.h"
+#include "platform/core/core_files.h"
+#include "platform/core/core_window.h"
+#include "platform/core/core_window_internal.h"
 
 namespace {
 
@@ -51,6 +49,7 @@ struct Presenter {
   // window's place to go back to.
   bool coveringByHand = false;
   SDL_Rect windowed{};
+  int connection = -1;  // the window's X connection, which a rest watches; -1: none
 };
 Presenter data;
 
@@ -148,10 +147,10 @@ void ApplyCursor() {
   data.cursorState = wanted;
 }
 
-void Present() {
+void Present(bool paused) {
   if (data.window == nullptr) return;
   ApplyCursor();
-  if (pausing::Paused() != data.dimmed) {
+  if (paused != data.dimmed) {
     data.dimmed = !data.dimmed;
     MarkAllChanged();
   }
@@ -289,7 +288,7 @@ void SetWindowIcon() {
 bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   // The desktop shows the game's own main window under its caption.
-  data.window = SDL_CreateWindow(window_internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
+  data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, width * factor, height * factor, SDL_WINDOW_SHOWN);
   if (data.window == nullptr) return false;
   data.renderer = SDL_CreateRenderer(data.window, -1, SDL_RENDERER_ACCELERATED);
@@ -311,7 +310,7 @@ bool CreateWindowAndRenderer(int width, int height) {
 bool ShowsNothing(const char* driver) {
   constexpr const char* kInvisible[] = {"offscreen", "dummy", "evdev"};
   if (driver == nullptr) return true;
-  if (displayinternal::InvisibleVideoAccepted()) return false;
+  if (display::internal::InvisibleVideoAccepted()) return false;
   for (const char* name : kInvisible) {
     if (std::strcmp(driver, name) == 0) return true;
   }
@@ -335,19 +334,19 @@ std::string WhyNoDisplay() {
 
 }  // namespace
 
-namespace displayinternal {
+namespace display::internal {
 
 bool StartVideo() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    window_internal::NoteNoDisplay(SDL_GetError());
+    window::internal::NoteNoDisplay(SDL_GetError());
     return false;
   }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    window_internal::NoteNoDisplay(WhyNoDisplay());
+    window::internal::NoteNoDisplay(WhyNoDisplay());
     return false;
   }
   return true;
@@ -362,12 +361,10 @@ bool OpenWindow(int width, int height, int) {
     return false;
   }
   if (!data.listening) {
-    pump::AddEventListener(OnEvent);
+    events::AddEventListener(OnEvent);
     data.listening = true;
   }
-  pump::SetPresentHook(Present);
-  pump::SetFullscreenToggleHook(ToggleFullscreen);
-  rest::SetWindow(data.window, PresentDue);
+  data.connection = displayx11::Connection(data.window);
   data.refresh = RefreshInterval();
   data.cursorState = -1;
   MarkAllChanged();
@@ -376,7 +373,7 @@ bool OpenWindow(int width, int height, int) {
 }
 
 void CloseWindow() {
-  rest::SetWindow(nullptr, nullptr);
+  data.connection = -1;
   if (data.texture) SDL_DestroyTexture(data.texture);
   if (data.renderer) SDL_DestroyRenderer(data.renderer);
   if (data.window) SDL_DestroyWindow(data.window);
@@ -411,7 +408,7 @@ void NoteGameSize(int width, int height) {
   data.gameH = height;
 }
 
-}  // namespace displayinternal
+}  // namespace display::internal
 
 bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
                     int* gameY) {
@@ -446,3 +443,9 @@ double DisplayScale() {
 }
 
 int DisplayPresentCount() { return data.presents; }
+
+bool DisplayWindowOpen() { return data.window != nullptr; }
+void DisplayPresent(bool paused) { Present(paused); }
+void DisplayToggleFullscreen() { ToggleFullscreen(); }
+std::chrono::steady_clock::time_point DisplayPresentDue() { return PresentDue(); }
+int DisplayConnection() { return data.connection; }

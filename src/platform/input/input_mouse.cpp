@@ -9,9 +9,10 @@
 
 #include "platform/display/display_window.h"
 #include "platform/input/input_mouse_internal.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/core/core_events.h"
+#include "platform/core/core_loop_hooks.h"
+#include "platform/core/core_test_mode.h"
 
 const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
 
@@ -106,7 +107,7 @@ void ResetMouse() {
   data.listening = listening;
 }
 
-void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
+void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
 
 // Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
 int32_t TakeWhole(double* amount) {
@@ -154,7 +155,7 @@ HRESULT IDirectInputDevice::Acquire() {
   if (!formatSet_ || Failing(mousetest::Step::Acquire)) return DIERR_GENERIC;
   acquired_ = true;
   // Movement from before the acquire does not count, including what the pump has yet to hand over.
-  pump::Run();
+  loophooks::Loop().runPump();
   data.dx = data.dy = 0;
   data.wheel = 0;
   return DI_OK;
@@ -164,7 +165,7 @@ HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
   if (state == nullptr || size != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
   if (!acquired_) return DIERR_NOTACQUIRED;
   if (Failing(mousetest::Step::Read)) return DIERR_GENERIC;
-  pump::Run();
+  loophooks::Loop().runPump();
   auto* mouse = static_cast<DIMOUSESTATE*>(state);
   mouse->lX = TakeWhole(&data.dx);
   mouse->lY = TakeWhole(&data.dy);
@@ -189,7 +190,7 @@ uint32_t IDirectInputDevice::Release() {
   return 0;
 }
 
-namespace mouseinternal {
+namespace mouse::internal {
 
 void IgnoreHeldButtons() {
   for (int i = 0; i < 4; ++i) {
@@ -198,7 +199,7 @@ void IgnoreHeldButtons() {
   }
 }
 
-}  // namespace mouseinternal
+}  // namespace mouse::internal
 
 namespace mousetest {
 

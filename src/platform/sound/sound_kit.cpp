@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/sound/sound_kit_internal.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
-namespace kitinternal {
+namespace kit::internal {
 namespace {
 
 using soundkittest::Op;
@@ -144,9 +144,9 @@ bool Ready(Op op) {
   return true;
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal
 
-using namespace kitinternal;
+using namespace kit::internal;
 
 bool KitStartup() {
   BeforeOperation();

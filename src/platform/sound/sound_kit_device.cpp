@@ -5,7 +5,7 @@
 
 #include "platform/sound/sound_kit_internal.h"
 
-namespace kitinternal {
+namespace kit::internal {
 namespace {
 
 constexpr int kWantedRate = 44100;
@@ -111,4 +111,4 @@ void UnlockDevice() {
   if (device.id != 0) SDL_UnlockAudioDevice(device.id);
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/sound/sound_kit_mixer.h"
-#include "platform/sound/sound_kit_test.h"
+#include "platform/sound/sound_kit_headless.h"
 
-namespace kitinternal {
+namespace kit::internal {
 
 enum KitError {
   kOk,
@@ -116,4 +116,4 @@ auto WithMixer(Work work) {
   return result;
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal

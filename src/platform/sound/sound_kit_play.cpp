@@ -2,10 +2,9 @@
 #include "platform/sound/sound_kit.h"
 #include "platform/sound/sound_kit_internal.h"
 #include "platform/sound/sound_kit_module.h"
-#include "platform/system/system_pause_internal.h"
-#include "platform/system/system_rest.h"
+#include "platform/core/core_loop_hooks.h"
 
-using namespace kitinternal;
+using namespace kit::internal;
 using soundkittest::Op;
 
 namespace {
@@ -117,12 +116,12 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
 }
 
 int KitSamplePlayStatus(KitPlayHandle playing) {
-  rest::AskSoundStatus();  // a loop that waits on a sound's end rests between its questions
+  loophooks::Loop().beforeSoundStatus();  // a loop that waits on a sound's end rests between its questions
   if (!Ready(Op::Count)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
   if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing, StartFrame(mixer)); })) return 0;
   NotePlayingPoll();
-  if (DeviceHeld()) pausing::Pump();  // a loop that waits on the status alone still sees the pause end
+  if (DeviceHeld()) loophooks::Loop().whileOutputHeld();  // a loop that waits on the status alone still sees the pause end
   return 1;
 }
 

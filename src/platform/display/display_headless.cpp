@@ -1,8 +1,8 @@
 // The headless display's test switches, cleared on every install and removal of the test back end.
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 
 #include "platform/display/display_internal.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ IDirectDraw* currentDevice = nullptr;
 void ResetSwitches() {
   data = Switches{};
   currentDevice = nullptr;  // a device a test leaked stays alive but is no longer "current"
-  displayinternal::NoteGameSize(0, 0);
+  display::internal::NoteGameSize(0, 0);
 }
 
 // Registers the reset the first time any switch or query is used.
@@ -72,7 +72,7 @@ IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() 
 
 }  // namespace displaytest
 
-namespace displayinternal {
+namespace display::internal {
 
 bool CreateRefused() { return testmode::Active() && data.failCreate; }
 
@@ -112,4 +112,4 @@ IDirectDraw* CurrentDevice() { return currentDevice; }
 
 bool InvisibleVideoAccepted() { return data.acceptInvisible; }
 
-}  // namespace displayinternal
+}  // namespace display::internal

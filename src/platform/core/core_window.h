@@ -1,5 +1,5 @@
 // The main window, its procedure, the message queue, the message box and the system cursor.
-// The visible SDL window belongs to the display (ddraw.h); this is the game's logical window.
+// The visible SDL window belongs to the display (display/display.h); this is the game's logical window.
 #pragma once
 #include <cstdint>
 
@@ -73,7 +73,8 @@ bool GetWindowRect(HWND window, RECT* rect);
 void BeginPaint(HWND window);
 void EndPaint(HWND window);
 
-// Message queue of the program's one thread. PeekMessageA with removal runs the pump, then takes
+// Message queue of the program's one thread. PeekMessageA runs the loop's hook first (the rest
+// when the queue is empty, then the pump; core_loop_hooks.h), then takes
 // the oldest message; returns false when the queue is empty.
 constexpr uint32_t PM_REMOVE = 0x0001;
 bool PeekMessageA(MSG* message, HWND window, uint32_t filterMin, uint32_t filterMax, uint32_t removeFlag);
@@ -85,7 +86,7 @@ void PostQuitMessage(int exitCode);
 bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // Modal message box with the stop icon and one OK button, no owner. Where no display can be had the
-// text goes to standard error and the call returns at once; in test mode it is recorded (test_mode.h).
+// text goes to standard error and the call returns at once; in test mode it is recorded (core_test_mode.h).
 constexpr uint32_t MB_OK = 0x0000;
 constexpr uint32_t MB_ICONSTOP = 0x0010;
 int MessageBoxA(HWND owner, const char* text, const char* caption, uint32_t type);
@@ -99,3 +100,6 @@ int SystemCursorShowCount();
 // then on the platform also reports Escape as held, so every screen that waits for Escape ends at
 // once and the program winds down the way the player would end it.
 bool CloseRequested();
+// The desktop's close request as the pump hands it on (and tests, for the close button): from now
+// on CloseRequested() is true, and WM_CLOSE goes to the main window.
+void RequestClose();

@@ -1,11 +1,11 @@
 // The test back end's core: the virtual clock, the key script, recorded message boxes and the resets.
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 #include <algorithm>
 
-#include "platform/system/system_pump.h"
-#include "platform/system/system_rand.h"
-#include "platform/system/system_test_mode_internal.h"
+#include "platform/core/core_loop_hooks.h"
+#include "platform/core/core_rand.h"
+#include "platform/core/core_test_mode_internal.h"
 
 namespace testmode {
 namespace {
@@ -32,7 +32,7 @@ void ResetEverything() {
   data.messageBoxes.clear();
   data.actions.clear();
   ResetRand();
-  pump::Reset();
+  loophooks::Loop().resetKeys();
   internal::ResetWindows();
   for (ResetHook hook : Hooks()) hook();
 }
@@ -110,7 +110,7 @@ uint32_t TakeTick() {
 void ApplyDueKeys() {
   while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= data.now) {
     const KeyEvent& event = data.script[data.nextEvent++];
-    pump::ScriptKey(event.virtualKey, event.down);
+    loophooks::Loop().scriptKey(event.virtualKey, event.down);
   }
 }
 

@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cstdint>
 
-struct SDL_Window;
-
 namespace rest {
 
 using Clock = std::chrono::steady_clock;
@@ -27,10 +25,5 @@ void AskSoundStatus();  // a sample playing's status
 // Until `deadline`: runs the pump whenever an event comes in or a present is due, and sleeps in
 // between. Returns at once in test mode.
 void SleepUntil(Clock::time_point deadline);
-
-// The display's window, whose connection wakes a rest when input arrives, and when the display
-// next wants to present (Clock::time_point::max() when nothing waits). Null for neither.
-using PresentDue = Clock::time_point (*)();
-void SetWindow(SDL_Window* window, PresentDue presentDue);
 
 }  // namespace rest

@@ -1,6 +1,6 @@
 // The rests between the game's questions and the platform's Sleep: waits for the next event, the
 // next millisecond or the next present, never longer, so the game's timing stays on the millisecond.
-#include "platform/system/system_rest.h"
+#include "platform/loop/loop_rest.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -11,10 +11,9 @@
 #include <cerrno>
 
 #include "platform/display/display_window.h"
-#include "platform/display/display_x11.h"
 #include "platform/input/input_gamepad.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/core/core_test_mode.h"
 
 namespace rest {
 namespace {
@@ -46,8 +45,6 @@ struct Asked {
 
 struct State {
   std::array<Asked, kQuestions> asked{};
-  PresentDue presentDue = nullptr;
-  int connection = -1;  // the display's X connection, watched during a rest; -1: none to watch
   Clock::time_point lastDrain{};
   int presentsAtDrain = 0;  // the display's present count at the last drain
   bool clockReadSinceRest = true;  // the game read the tick count since the last rest
@@ -71,8 +68,8 @@ bool WaitForInput(Clock::time_point until) {
   if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   const Clock::time_point now = Clock::now();
   if (until <= now) return true;
-  if (data.connection >= 0) {
-    pollfd watched{data.connection, POLLIN, 0};
+  if (DisplayConnection() >= 0) {
+    pollfd watched{DisplayConnection(), POLLIN, 0};
     const timespec timeout = TimespecOf(until - now);
     return ppoll(&watched, 1, &timeout, nullptr) != 0;
   }
@@ -113,7 +110,7 @@ void RestUntilSomethingNew(Clock::time_point now) {
   Clock::time_point until = now + kLongestRest;
   // The pass above presented whatever was due; one still due (a locked primary) is tried again a
   // millisecond on.
-  if (data.presentDue) until = std::min(until, std::max(data.presentDue(), now + milliseconds(1)));
+  until = std::min(until, std::max(DisplayPresentDue(), now + milliseconds(1)));
   if (WaitForInput(until)) {
     RunAfterRest(true);
   } else {
@@ -123,7 +120,7 @@ void RestUntilSomethingNew(Clock::time_point now) {
 
 void Rest(int64_t millisecond) {
   // A controller's input comes through its own device, which the rest does not watch.
-  if (data.clockReadSinceRest || data.connection < 0 || ControllerPlugged()) {
+  if (data.clockReadSinceRest || DisplayConnection() < 0 || ControllerPlugged()) {
     RunAfterRest(WaitForInput(Clock::time_point(milliseconds(millisecond + 1))));
   } else {
     RestUntilSomethingNew(Clock::now());
@@ -165,14 +162,10 @@ void SleepUntil(Clock::time_point deadline) {
     if (now >= deadline) return;
     Clock::time_point until = deadline;
     // A present that is due but did not happen (a locked primary) is tried again a millisecond on.
-    if (data.presentDue) until = std::min(until, std::max(data.presentDue(), now + milliseconds(1)));
+    until = std::min(until, std::max(DisplayPresentDue(), now + milliseconds(1)));
     RunAfterRest(WaitForInput(until));
   }
 }
 
-void SetWindow(SDL_Window* window, PresentDue presentDue) {
-  data.presentDue = presentDue;
-  data.connection = displayx11::Connection(window);
-}
 
 }  // namespace rest

@@ -1,7 +1,7 @@
 // The pause: a lost focus, a minimised window or the pause keys hold the game's calls, stop its clock
 // and the sound, keep key presses from it and dim the picture; on screens that wait for the player
 // only the sound stops.
-#include "platform/system/system_pause.h"
+#include "platform/loop/loop_pause.h"
 
 #include <SDL.h>
 
@@ -11,13 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/input/input_keys.h"
+#include "platform/core/core_events.h"
+#include "platform/core/core_keys.h"
+#include "platform/core/core_window.h"
+#include "platform/input/input_key_state.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_pause_internal.h"
-#include "platform/system/system_pause_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_clock.h"
+#include "platform/loop/loop_pause_internal.h"
+#include "platform/loop/loop_pause_headless.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ uint32_t RawNow() { return testmode::Active() ? testmode::Now() : SteadyMillisec
 // request ends every pause, so the program can wind down through its usual sequence.
 void Apply() {
   const bool away = !data.focused || !data.visible;
-  const bool closing = pump::CloseRequested();
+  const bool closing = CloseRequested();
   const bool everything = !closing && (data.keyPaused || (away && data.what == FocusPause::Everything));
   const bool sound = everything || (away && !closing);
   if (everything != data.stopped) {
@@ -109,7 +112,7 @@ void SetFocusPause(FocusPause what) {
 
 namespace pausing {
 
-void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
+void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
 
 void Pump() {
   pump::Run();
@@ -130,7 +133,7 @@ void Pump() {
 uint32_t GameTime(uint32_t raw) { return Paused() ? data.stoppedAt - data.stoodStill : raw - data.stoodStill; }
 
 bool Paused() {
-  if (data.stopped && pump::CloseRequested()) Apply();
+  if (data.stopped && CloseRequested()) Apply();
   return data.stopped;
 }
 
@@ -139,7 +142,7 @@ bool PausedAnyThread() { return pausedAnyThread.load(std::memory_order_relaxed);
 bool HidesKey(int virtualKey) {
   if (Paused() || IsPauseKey(virtualKey)) return true;
   if (virtualKey != VK_ESCAPE || !data.escapeHidden) return false;
-  if (!pump::KeyHeld(VK_ESCAPE) || pump::CloseRequested()) data.escapeHidden = false;
+  if (!keystate::KeyHeld(VK_ESCAPE) || CloseRequested()) data.escapeHidden = false;
   return data.escapeHidden;
 }
 

@@ -1,6 +1,6 @@
 // The game's logical window: classes, windows and their procedures, the thread's message queue,
 // the message box and the system cursor's show count.
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 #include <SDL.h>
 
@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input_keys.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_rest.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_test_mode_internal.h"
-#include "platform/system/system_window_internal.h"
+#include "platform/core/core_keys.h"
+#include "platform/core/core_loop_hooks.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_test_mode_internal.h"
+#include "platform/core/core_window_internal.h"
 
 struct Window {
   std::string className;
@@ -47,7 +46,8 @@ struct State {
   bool quitPosted = false;
   int quitCode = 0;
   int cursorCount = 0;
-  std::string noDisplay;  // see window_internal::NoteNoDisplay
+  std::string noDisplay;  // see window::internal::NoteNoDisplay
+  bool closeRequested = false;
 };
 State data;
 
@@ -144,8 +144,7 @@ void BeginPaint(HWND) {}
 void EndPaint(HWND) {}
 
 bool PeekMessageA(MSG* message, HWND, uint32_t, uint32_t, uint32_t removeFlag) {
-  if (data.posted.empty() && !data.quitPosted && data.input.empty()) rest::AskMessage();
-  pump::Run();
+  loophooks::Loop().beforeMessageQuestion(data.posted.empty() && !data.quitPosted && data.input.empty());
   std::deque<MSG>* from = nullptr;
   if (!data.posted.empty()) {
     from = &data.posted;
@@ -209,9 +208,14 @@ int ShowCursor(bool show) {
 
 int SystemCursorShowCount() { return data.cursorCount; }
 
-bool CloseRequested() { return pump::CloseRequested(); }
+bool CloseRequested() { return data.closeRequested; }
 
-namespace window_internal {
+void RequestClose() {
+  data.closeRequested = true;
+  window::internal::PostCloseToMainWindow();
+}
+
+namespace window::internal {
 
 void PostKeyDown(int virtualKey) {
   if (!MakesCharacter(virtualKey)) return;
@@ -229,7 +233,7 @@ void NoteNoDisplay(const std::string& reason) { data.noDisplay = reason; }
 
 const char* MainWindowCaption() { return data.windows.empty() ? "" : data.windows.front()->caption.c_str(); }
 
-}  // namespace window_internal
+}  // namespace window::internal
 
 namespace testmode::internal {
 

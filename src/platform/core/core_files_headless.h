@@ -1,7 +1,7 @@
 // The file places' test switch: test mode finds every file in the working directory and reads no
 // environment; this switch makes it find them as the real program would from a given setting.
 #pragma once
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
 namespace filestest {
 

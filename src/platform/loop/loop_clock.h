@@ -2,16 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/core_clock.h"
+
 // Milliseconds since an arbitrary start, 32-bit, wrapping; callers take unsigned differences.
-// Every call runs the platform pump (see system_pump.h), after a rest when the game asks again
-// within the same millisecond with nothing new (see system_rest.h). In test mode the clock is virtual: each call
+// Every call runs the platform pump (see loop_pump.h), after a rest when the game asks again
+// within the same millisecond with nothing new (see loop_rest.h). In test mode the clock is virtual: each call
 // returns the current virtual time and then advances it by the test mode's clock step.
 uint32_t GetTickCount();
 
 // Waits about `milliseconds` (never longer, bar the scheduler) while the platform keeps handling
 // input and presenting; the tick count is not read. Returns at once in test mode, where time is virtual.
 void Sleep(uint32_t milliseconds);
-
-// The steady clock's milliseconds that the tick count is made of (platform-internal; the tick count
-// also leaves out the time the program stood paused).
-uint32_t SteadyMilliseconds();

@@ -1,8 +1,8 @@
-// What the pump needs from the window module.
+// What the key state and the display need from the window module.
 #pragma once
 #include <string>
 
-namespace window_internal {
+namespace window::internal {
 
 // A key that makes a character (Escape, Enter, Space) posts WM_KEYDOWN to the queue; other keys
 // post nothing (the game reads them through the key state).
@@ -14,4 +14,4 @@ const char* MainWindowCaption();
 // Why the display could not open, in SDL's words; a message box that cannot be shown says it first.
 void NoteNoDisplay(const std::string& reason);
 
-}  // namespace window_internal
+}  // namespace window::internal

@@ -1,5 +1,5 @@
 // The program's one pseudo-random generator (the original platform's C runtime sequence).
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 
 #include <cstdint>
 

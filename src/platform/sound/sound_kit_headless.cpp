@@ -1,17 +1,17 @@
 // The sound kit's test back end: failure switches, the mix rendered on demand, the clock-driven
 // advance with its optional capture, and the real device's tap.
-#include "platform/sound/sound_kit_test.h"
+#include "platform/sound/sound_kit_headless.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "platform/sound/sound_kit_internal.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 
-using kitinternal::Kit;
+using kit::internal::Kit;
 
 constexpr uint32_t kPollStepMs = 1;
 
@@ -51,11 +51,11 @@ bool CanMix() { return Kit().running && Kit().mixer != nullptr; }
 // hears nothing, though the mix goes on.
 void Advance(uint64_t frames) {
   if (!data.capturing) {
-    kitinternal::AdvanceMix(frames, nullptr);
+    kit::internal::AdvanceMix(frames, nullptr);
     return;
   }
   const size_t first = data.capture.size();
-  kitinternal::AdvanceMix(frames, &data.capture);
+  kit::internal::AdvanceMix(frames, &data.capture);
   if (data.deviceRemoved) std::fill(data.capture.begin() + static_cast<std::ptrdiff_t>(first), data.capture.end(), 0);
 }
 
@@ -71,7 +71,7 @@ void AdvanceByBuffers() {
 
 }  // namespace
 
-namespace kitinternal {
+namespace kit::internal {
 
 bool Refused(soundkittest::Op op) {
   return op != soundkittest::Op::Count && testmode::Active() && data.failing[static_cast<int>(op)];
@@ -167,7 +167,7 @@ void TapCallback(const int16_t* frames, size_t count) {
   if (tap.on) tap.frames.insert(tap.frames.end(), frames, frames + 2 * count);
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal
 
 namespace soundkittest {
 
@@ -176,10 +176,10 @@ void SetFailing(Op op, bool failing) {
 }
 
 std::vector<int16_t> Render(size_t frames) {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   if (!CanMix()) return {};
   std::vector<int16_t> out(2 * frames);
-  kitinternal::WithMixer([&](Mixer& mixer) {
+  kit::internal::WithMixer([&](Mixer& mixer) {
     mixer.Mix(out.data(), frames);
     return true;
   });
@@ -188,36 +188,36 @@ std::vector<int16_t> Render(size_t frames) {
 }
 
 void SetClockDriven(bool on) {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   data.clockDriven = on;
 }
 
 void SetDeviceBuffer(size_t frames) {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   data.deviceBuffer = frames;
 }
 
 void RemoveDevice() { data.deviceRemoved = true; }
 
 void WatchMix(std::function<void(const int16_t*, size_t)> watcher) {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   data.watcher = std::move(watcher);
 }
 
 const std::vector<PlayRecord>& Plays() {
-  kitinternal::BeforeOperation();
-  if (CanMix()) kitinternal::WithMixer([](Mixer&) { return true; });  // notes what has ended
+  kit::internal::BeforeOperation();
+  if (CanMix()) kit::internal::WithMixer([](Mixer&) { return true; });  // notes what has ended
   return data.plays;
 }
 
 void StartCapture() {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   data.capturing = true;
   data.capture.clear();
 }
 
 std::vector<int16_t> TakeCapture() {
-  kitinternal::BeforeOperation();
+  kit::internal::BeforeOperation();
   return std::move(data.capture);
 }
 
@@ -232,7 +232,7 @@ std::vector<int16_t> TakeDeviceTap() {
 }
 
 KitState State() {
-  const kitinternal::State& kit = Kit();
+  const kit::internal::State& kit = Kit();
   KitState view;
   view.started = kit.started;
   view.running = kit.running;
@@ -244,7 +244,7 @@ KitState State() {
   view.outputRate = kit.mixer != nullptr ? kit.mixer->OutputRate() : 0;
   view.deviceLost = kit.deviceLost;
   if (kit.mixer != nullptr) {
-    view.playingsHeld = kitinternal::WithMixer([](Mixer& mixer) { return mixer.Voices(); });
+    view.playingsHeld = kit::internal::WithMixer([](Mixer& mixer) { return mixer.Voices(); });
   }
   return view;
 }

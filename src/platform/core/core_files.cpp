@@ -1,7 +1,7 @@
 // Game file names ("data\vexlin.log") to host paths: the game directory found from the program's
 // own place, the log and a player's own settings in the XDG folders when that directory is shared,
 // and names found without regard to case as the game's own system found them.
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -16,8 +16,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/system/system_files_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_test_mode.h"
 
 #ifndef OMBRIX_DATA_FROM_PROGRAM
 #define OMBRIX_DATA_FROM_PROGRAM "../share/ombrix"

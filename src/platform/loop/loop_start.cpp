@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The loop's start-up: it fills in the hooks through which the core and the devices reach the rest,
+// the pump and the pause, before main() runs. The build names ombrix_loop_started as undefined for
+// everything that links the game library, so this file is always part of the program.
+#include "platform/core/core_loop_hooks.h"
+#include "platform/input/input_key_state.h"
+#include "platform/loop/loop_pause_internal.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/loop/loop_rest.h"
+
+namespace {
+
+void BeforeKeyQuestion(int virtualKey) {
+  rest::AskKeyState(virtualKey);
+  pausing::Pump();
+}
+
+void BeforeMessageQuestion(bool queueEmpty) {
+  if (queueEmpty) rest::AskMessage();
+  pump::Run();
+}
+
+bool Start() {
+  loophooks::Install({pump::Run, BeforeKeyQuestion, pausing::HidesKey, pausing::TakesKeyPress, BeforeMessageQuestion,
+                      rest::AskSoundStatus, pausing::Pump, pausing::PausedAnyThread, keystate::ScriptKey,
+                      keystate::Reset});
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+extern const bool ombrix_loop_started;
+const bool ombrix_loop_started = Start();
+}
