@@ -669,7 +669,7 @@ struct Script {
 TEST_F(SoundKitTest, EachFailureSwitchRefusesItsOperationOnly) {
   Write("data\\sample.wav", ConstantWave(100000));
   Write("data\\music.mod", ModBytes());
-  for (int failing = 0; failing < static_cast<int>(soundkittest::Op::Count); ++failing) {
+  for (int failing = 0; failing < soundkittest::kSwitchedOps; ++failing) {
     testmode::Install();
     soundkittest::SetFailing(static_cast<soundkittest::Op>(failing));
     Script script;

@@ -31,7 +31,7 @@ HostPlaces FindHostPlaces(const HostSetting& setting);
 // The game name with "\" turned into "/", placed: "data\vexlin.log" into the state folder and
 // "vexlin.cfg" to the player's own copy (when there is one) if the game directory is shared,
 // everything else into the game directory. The places are found on the first call (main thread);
-// in test mode they are the working directory unless a test gives a setting (system_files_test.h).
+// in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
 std::string HostPath(std::string_view gameName);
 // The host path as it exists: the path itself when it exists; otherwise each component that does not
 // exist as written is looked up in its directory without regard to (ASCII) case, as the game's own

@@ -9,7 +9,7 @@ class IDirectDrawSurface;
 
 namespace display::internal {
 
-// Test switches (display_test.cpp); all answer "no" outside test mode but the last one.
+// Test switches (display_headless.cpp); all answer "no" outside test mode but the last one.
 bool CreateRefused();
 bool DepthRefused(int bitsPerPixel);
 int SurfaceDepth(int bitsPerPixel);      // the depth the surfaces really get after a mode set

@@ -16,7 +16,7 @@ using kit::internal::Kit;
 constexpr uint32_t kPollStepMs = 1;
 
 struct TestBackEnd {
-  bool failing[static_cast<int>(soundkittest::Op::Count)] = {};
+  bool failing[soundkittest::kSwitchedOps] = {};
   bool clockDriven = true;
   bool capturing = false;
   std::vector<int16_t> capture;
@@ -74,7 +74,7 @@ void AdvanceByBuffers() {
 namespace kit::internal {
 
 bool Refused(soundkittest::Op op) {
-  return op != soundkittest::Op::Count && testmode::Active() && data.failing[static_cast<int>(op)];
+  return op != soundkittest::Op::None && testmode::Active() && data.failing[static_cast<int>(op)];
 }
 
 void PrimeClock() {
@@ -172,7 +172,7 @@ void TapCallback(const int16_t* frames, size_t count) {
 namespace soundkittest {
 
 void SetFailing(Op op, bool failing) {
-  if (op != Op::Count) data.failing[static_cast<int>(op)] = failing;
+  if (op != Op::None) data.failing[static_cast<int>(op)] = failing;
 }
 
 std::vector<int16_t> Render(size_t frames) {

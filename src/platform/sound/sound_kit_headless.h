@@ -24,8 +24,9 @@ enum class Op {
   Startup, WindowOption, PrimaryBufferOption, Init, StartBackgroundPlay, OpenChannels,
   AllocEffectChannels, LoadModule, PlayModule, SetMusicVolume, StopModule, FreeModule, LoadSample,
   PlaySample, StopSample, FreeSample, FreeEffectChannels, CloseChannels, StopBackgroundPlay, Close,
-  Count
+  None  // no switch: the status query has none, and a table of cases says "nothing fails" with it
 };
+constexpr int kSwitchedOps = static_cast<int>(Op::None);
 // While set, the operation fails at once with the "Refused by test switch" error and changes nothing.
 void SetFailing(Op op, bool failing = true);
 

@@ -117,7 +117,7 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
 
 int KitSamplePlayStatus(KitPlayHandle playing) {
   loophooks::Loop().beforeSoundStatus();  // a loop that waits on a sound's end rests between its questions
-  if (!Ready(Op::Count)) return 0;
+  if (!Ready(Op::None)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
   if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing, StartFrame(mixer)); })) return 0;
   NotePlayingPoll();
