@@ -8,7 +8,7 @@
 
 #include "app/globals.h"
 #include "app/mouse.h"
-#include "logged_fixture.h"
+#include "unit/logged_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_test_mode.h"

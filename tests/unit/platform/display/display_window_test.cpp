@@ -16,7 +16,7 @@
 #include "platform/loop/loop_pump.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/core/core_window.h"
-#include "unit/display_fixture.h"
+#include "unit/platform/display/display_fixture.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -144,6 +146,65 @@ TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting
   EXPECT_NE(HostPath("data\\vexlin.log"), "data/vexlin.log");
   testmode::Install();  // a new install forgets the setting
   EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+}
+
+TEST(FileNames, BackslashesBecomeSlashes) {
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  EXPECT_EQ(HostPath("title.pcx"), "title.pcx");
+}
+
+// A scratch folder holding data/Theme1BG.pcx, data/levels/Theme1.dat, both a.txt and A.TXT, and
+// b.TXT and B.txt (neither named "b.txt").
+struct CaseLookup {
+  const char* name;
+  const char* gameName;
+  const char* found;  // the host path opened
+};
+
+void PrintTo(const CaseLookup& c, std::ostream* out) { *out << c.name; }
+
+class FileCaseTest : public testing::TestWithParam<CaseLookup> {};
+
+TEST_P(FileCaseTest, FindsThePlainFileWithoutRegardToCaseExactNameFirst) {
+  const CaseLookup& c = GetParam();
+  testsupport::ScratchDir scratch(false);
+  for (const char* file : {"data/Theme1BG.pcx", "data/levels/Theme1.dat", "a.txt", "A.TXT", "b.TXT", "B.txt"}) {
+    testsupport::WriteFile(file, file);  // each file holds its own name
+  }
+  EXPECT_EQ(MatchFileCase(HostPath(c.gameName)), c.found);
+  std::FILE* file = HostOpen(c.gameName, "rb");
+  ASSERT_NE(file, nullptr);
+  char text[64] = {};
+  std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  EXPECT_EQ(text, std::filesystem::path(c.found).lexically_normal().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, FileCaseTest,
+    testing::Values(CaseLookup{"ExactName", "data\\Theme1BG.pcx", "data/Theme1BG.pcx"},
+                    CaseLookup{"NameInAnotherCase", "data\\theme1bg.PCX", "data/Theme1BG.pcx"},
+                    CaseLookup{"FoldersInAnotherCase", "DATA\\Levels\\THEME1.DAT", "data/levels/Theme1.dat"},
+                    CaseLookup{"ExactNameWinsOverAnotherCase", "A.TXT", "A.TXT"},
+                    CaseLookup{"OfSeveralMatchesTheFirstInByteOrder", "b.txt", "B.txt"},
+                    CaseLookup{"DotFoldersStay", "./data/../data/THEME1BG.pcx", "./data/../data/Theme1BG.pcx"}),
+    [](const testing::TestParamInfo<CaseLookup>& info) { return info.param.name; });
+
+TEST(FileNames, WhatMatchesNothingStaysAsWrittenAndIsCreatedThere) {
+  testsupport::ScratchDir scratch(false);
+  testsupport::WriteFile("data/vexlin.log", "old");
+  EXPECT_EQ(MatchFileCase("Data/Missing/file.pcx"), "data/Missing/file.pcx");
+  EXPECT_EQ(HostOpen("data\\missing.pcx", "rb"), nullptr);
+  // Writing: into the folder in whatever case it has, onto the file that exists in another case.
+  for (const char* name : {"DATA\\New.log", "Data\\VEXLIN.LOG"}) {
+    std::FILE* file = HostOpen(name, "w");
+    ASSERT_NE(file, nullptr) << name;
+    std::fputs("new", file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(testsupport::ReadFile("data/New.log"), "new");
+  EXPECT_EQ(testsupport::ReadFile("data/vexlin.log"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/sound/sound_kit_mixer.h"
 #include "platform/loop/loop_clock.h"
 
-#include "sound_fixture.h"
+#include "unit/sound_fixture.h"
 
 using namespace soundfixture;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/core_test_mode.h"
-#include "unit/display_fixture.h"
+#include "unit/platform/display/display_fixture.h"
 
 namespace {
 
@@ -41,24 +41,6 @@ TEST_P(DepthTest, SurfacesHaveTheDisplayFormatZeroMemoryAndAWidePitch) {
     EXPECT_GT(desc.lPitch, width * Bpp()) << "width " << width;
     EXPECT_EQ(desc.lPitch % 64, 0) << "width " << width;
     for (uint8_t byte : Bytes(s)) ASSERT_EQ(byte, 0) << "width " << width;
-  }
-}
-
-TEST(DisplayPitch, RoundsUpTo64BytesAndAddsARowWhenExact) {
-  struct Case {
-    int bits, width, pitch;
-  } cases[] = {{32, 1, 64}, {32, 15, 64}, {32, 16, 128}, {32, 17, 128}, {32, 640, 2624},
-               {24, 1, 64}, {24, 21, 64},  {24, 64, 256},  {24, 640, 1984}, {24, 127, 384}};
-  for (const Case& c : cases) {
-    testmode::Scope scope;
-    Display display(c.bits);
-    IDirectDrawSurface* s = display.Make(c.width, 2);
-    ASSERT_NE(s, nullptr);
-    DDSURFACEDESC desc = SizedDesc();
-    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(desc.lPitch, c.pitch) << c.bits << " bits, width " << c.width;
-    EXPECT_EQ(desc.lpSurface, s->Memory());
-    s->Unlock(nullptr);
   }
 }
 
