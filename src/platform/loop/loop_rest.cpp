@@ -2,18 +2,11 @@
 // next millisecond or the next present, never longer, so the game's timing stays on the millisecond.
 #include "platform/loop/loop_rest.h"
 
-#include <SDL.h>
-#include <poll.h>
-#include <time.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
-#include "platform/display/display_window.h"
-#include "platform/input/input_gamepad.h"
-#include "platform/loop/loop_pump.h"
 #include "platform/core/core_test_mode.h"
+#include "platform/loop/loop_rest_source.h"
 
 namespace rest {
 namespace {
@@ -50,95 +43,77 @@ struct State {
   bool clockReadSinceRest = true;  // the game read the tick count since the last rest
 };
 State data;
+const Source* source = nullptr;  // a test's; null: the real one, outside test mode
+
+// The source in use; null when nothing rests.
+const Source* Current() {
+  if (source != nullptr) return source;
+  return testmode::Active() ? nullptr : &RealSource();
+}
 
 int64_t MillisecondOf(Clock::time_point t) {
   return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
 }
 
-timespec TimespecOf(Clock::duration d) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
-  return timespec{static_cast<time_t>(seconds.count()),
-                  static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(d - seconds).count())};
-}
-
-// Until `until`, or until input arrives on the display's connection, whichever comes first. Where
-// the connection cannot be watched it sleeps to `until`: input then waits at most that long.
-// Answers false only when it knows that nothing came in.
-bool WaitForInput(Clock::time_point until) {
-  if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  const Clock::time_point now = Clock::now();
-  if (until <= now) return true;
-  if (DisplayConnection() >= 0) {
-    pollfd watched{DisplayConnection(), POLLIN, 0};
-    const timespec timeout = TimespecOf(until - now);
-    return ppoll(&watched, 1, &timeout, nullptr) != 0;
-  }
-  // The steady clock is the monotonic clock.
-  const timespec at = TimespecOf(until.time_since_epoch());
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-  return true;
-}
-
-bool ControllerPlugged() { return gamepad::AnyPlugged(); }
-
-void NoteDrain(Clock::time_point now) {
+void NoteDrain(const Source& src, Clock::time_point now) {
   data.lastDrain = now;
-  data.presentsAtDrain = DisplayPresentCount();
+  data.presentsAtDrain = src.presents();
 }
 
 // After a rest: the pump's pass, draining SDL's events when some may have come. Events that the
 // display's library read off the connection itself (while presenting) are not seen there, so a
 // drain still comes every few milliseconds.
-void RunAfterRest(bool inputMayHaveCome) {
-  const Clock::time_point now = Clock::now();
+void RunAfterRest(const Source& src, bool inputMayHaveCome) {
+  const Clock::time_point now = src.now();
   // A controller's input comes through its own device, not the display's connection.
-  const bool drain = inputMayHaveCome || DisplayPresentCount() != data.presentsAtDrain ||
-                     now - data.lastDrain >= kDrainAtLeastEvery || ControllerPlugged();
-  if (drain) NoteDrain(now);
-  pump::RunNow(drain);
+  const bool drain = inputMayHaveCome || src.presents() != data.presentsAtDrain ||
+                     now - data.lastDrain >= kDrainAtLeastEvery || src.controllerPlugged();
+  if (drain) NoteDrain(src, now);
+  src.runPump(drain);
 }
 
 // The rest of a loop that does not watch the clock: until input comes in, a present is due or the
 // longest rest has passed. Events the display's library has already read off the connection are
 // drained first, so the connection's silence means nothing is waiting.
-void RestUntilSomethingNew(Clock::time_point now) {
-  const uint32_t before = pump::EventsSeen();
-  pump::RunNow(true);
-  NoteDrain(now);
-  if (pump::EventsSeen() != before) return;
+void RestUntilSomethingNew(const Source& src, Clock::time_point now) {
+  const uint32_t before = src.eventsSeen();
+  src.runPump(true);
+  NoteDrain(src, now);
+  if (src.eventsSeen() != before) return;
   Clock::time_point until = now + kLongestRest;
   // The pass above presented whatever was due; one still due (a locked primary) is tried again a
   // millisecond on.
-  until = std::min(until, std::max(DisplayPresentDue(), now + milliseconds(1)));
-  if (WaitForInput(until)) {
-    RunAfterRest(true);
+  until = std::min(until, std::max(src.presentDue(), now + milliseconds(1)));
+  if (src.waitForInput(until)) {
+    RunAfterRest(src, true);
   } else {
-    pump::RunNow(false);  // the connection stayed silent: nothing to drain
+    src.runPump(false);  // the connection stayed silent: nothing to drain
   }
 }
 
-void Rest(int64_t millisecond) {
+void Rest(const Source& src, int64_t millisecond) {
   // A controller's input comes through its own device, which the rest does not watch.
-  if (data.clockReadSinceRest || DisplayConnection() < 0 || ControllerPlugged()) {
-    RunAfterRest(WaitForInput(Clock::time_point(milliseconds(millisecond + 1))));
+  if (data.clockReadSinceRest || !src.watchesInput() || src.controllerPlugged()) {
+    RunAfterRest(src, src.waitForInput(Clock::time_point(milliseconds(millisecond + 1))));
   } else {
-    RestUntilSomethingNew(Clock::now());
+    RestUntilSomethingNew(src, src.now());
   }
   data.clockReadSinceRest = false;
 }
 
 void Ask(int question, int restsFrom) {
-  if (testmode::Active()) return;
+  const Source* current = Current();
+  if (current == nullptr) return;
+  const Source& src = *current;
   // A sample's status moves on with time, like the clock: a loop that waits on it rests a millisecond.
   if (question == kTickQuestion || question == kSoundQuestion) data.clockReadSinceRest = true;
   Asked& asked = data.asked[question];
-  int64_t now = MillisecondOf(Clock::now());
-  if (asked.millisecond == now && asked.events == pump::EventsSeen() && asked.count >= restsFrom) {
-    Rest(now);
-    now = MillisecondOf(Clock::now());
+  int64_t now = MillisecondOf(src.now());
+  if (asked.millisecond == now && asked.events == src.eventsSeen() && asked.count >= restsFrom) {
+    Rest(src, now);
+    now = MillisecondOf(src.now());
   }
-  if (asked.millisecond != now || asked.events != pump::EventsSeen()) asked = Asked{now, pump::EventsSeen(), 0};
+  if (asked.millisecond != now || asked.events != src.eventsSeen()) asked = Asked{now, src.eventsSeen(), 0};
   ++asked.count;
 }
 
@@ -155,17 +130,24 @@ void AskMessage() { Ask(kMessageQuestion, 1); }
 void AskSoundStatus() { Ask(kSoundQuestion, 1); }
 
 void SleepUntil(Clock::time_point deadline) {
-  if (testmode::Active()) return;
-  RunAfterRest(true);
+  const Source* current = Current();
+  if (current == nullptr) return;
+  const Source& src = *current;
+  RunAfterRest(src, true);
   for (;;) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = src.now();
     if (now >= deadline) return;
     Clock::time_point until = deadline;
     // A present that is due but did not happen (a locked primary) is tried again a millisecond on.
-    until = std::min(until, std::max(DisplayPresentDue(), now + milliseconds(1)));
-    RunAfterRest(WaitForInput(until));
+    until = std::min(until, std::max(src.presentDue(), now + milliseconds(1)));
+    RunAfterRest(src, src.waitForInput(until));
   }
 }
 
+
+void UseSource(const Source* use) {
+  source = use;
+  data = State{};
+}
 
 }  // namespace rest
