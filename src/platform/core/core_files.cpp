@@ -3,20 +3,16 @@
 // and names found without regard to case as the game's own system found them.
 #include "platform/core/core_files.h"
 
-#include <dirent.h>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/core/core_files_headless.h"
+#include "platform/core/core_files_internal.h"
+#include "platform/core/core_host.h"
 #include "platform/core/core_test_mode.h"
 
 #ifndef OMBRIX_DATA_FROM_PROGRAM
@@ -32,7 +28,6 @@ constexpr std::string_view kLogName = "data/vexlin.log";
 constexpr const char* kOwnFolder = "ombrix";
 constexpr const char* kStateFallback = ".local/state";
 constexpr const char* kConfigFallback = ".config";
-constexpr mode_t kUserFolderMode = 0700;  // what the XDG base directory rules ask for
 
 struct Places {
   bool found = false;
@@ -68,72 +63,13 @@ std::string Placed(const std::string& dir, std::string_view name) {
   return dir.empty() ? path : dir + "/" + path;
 }
 
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-HostSetting RealSetting() {
-  HostSetting setting;
-  std::error_code error;
-  setting.program = fs::read_symlink("/proc/self/exe", error).string();
-  setting.home = EnvironmentValue("HOME");
-  if (setting.home.empty()) {
-    const passwd* user = getpwuid(getuid());
-    if (user != nullptr && user->pw_dir != nullptr) setting.home = user->pw_dir;
-  }
-  setting.stateHome = EnvironmentValue("XDG_STATE_HOME");
-  setting.configHome = EnvironmentValue("XDG_CONFIG_HOME");
-  return setting;
-}
-
 const HostPlaces& CurrentPlaces() {
   EnsureRegistered();
   if (!data.found) {
-    if (!testmode::Active()) {
-      data.places = FindHostPlaces(RealSetting());
-    } else if (data.testSetting) {
-      data.places = FindHostPlaces(*data.testSetting);
-    } else {
-      data.places = HostPlaces{};
-    }
+    data.places = host::Installed().places();
     data.found = true;
   }
   return data.places;
-}
-
-// Every missing folder of `dir`, each made for the user alone.
-void MakeUserFolders(const std::string& dir) {
-  fs::path made;
-  for (const fs::path& part : fs::path(dir)) {
-    made /= part;
-    if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) return;
-  }
-}
-
-bool Exists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The entry of `directory` whose name matches `name` without regard to (ASCII) case; of several,
-// the first in byte order, so the choice never depends on the order the directory lists them in.
-std::optional<std::string> MatchInDirectory(const std::string& directory, std::string_view name) {
-  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> match;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view candidate = entry->d_name;
-    if (SameIgnoringCase(candidate, name) && (!match || candidate < *match)) match = std::string(candidate);
-  }
-  ::closedir(listing);
-  return match;
 }
 
 std::string GameSeparators(std::string_view gameName) {
@@ -180,27 +116,6 @@ std::string HostPath(std::string_view gameName) {
   return Placed(places.gameDir, name);
 }
 
-std::string MatchFileCase(const std::string& path) {
-  if (path.empty() || Exists(path)) return path;
-  std::string matched;  // the components found so far, each ending in "/" (or the root "/")
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view component = std::string_view(path).substr(start, end - start);
-    std::string next = matched + std::string(component);
-    if (!component.empty() && component != "." && component != ".." && !Exists(next)) {
-      const std::optional<std::string> found = MatchInDirectory(matched, component);
-      // Nothing matches: the rest stays as written (a file about to be created, or a missing one).
-      if (!found) return matched + path.substr(start);
-      next = matched + *found;
-    }
-    if (end == path.size()) return next;
-    matched = next + "/";
-    start = end + 1;
-  }
-  return path;
-}
-
 std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
   const std::string path = HostPath(gameName);
@@ -212,6 +127,12 @@ std::FILE* HostOpen(const char* gameName, const char* mode) {
   }
   return std::fopen(MatchFileCase(path).c_str(), mode);
 }
+
+namespace files::internal {
+
+const HostSetting* TestSetting() { return data.testSetting ? &*data.testSetting : nullptr; }
+
+}  // namespace files::internal
 
 namespace filestest {
 

@@ -38,6 +38,10 @@ std::string HostPath(std::string_view gameName);
 // system did ("Theme1BG.PCX" finds "theme1bg.pcx"). From the first component that matches nothing,
 // the rest stays as written, so a file about to be created is created under its own name.
 std::string MatchFileCase(const std::string& path);
+// The system's own part (core_files_linux.cpp; a port adds its sibling): the setting as the real
+// program reads it, and every missing folder of `dir` made for the user alone.
+HostSetting ProgramSetting();
+void MakeUserFolders(const std::string& dir);
 // fopen on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for writing
 // makes the state folder first when the file lies there.
 std::FILE* HostOpen(const char* gameName, const char* mode);

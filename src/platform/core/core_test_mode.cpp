@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/core_host.h"
 #include "platform/core/core_loop_hooks.h"
 #include "platform/core/core_rand.h"
 #include "platform/core/core_test_mode_internal.h"
@@ -37,18 +38,31 @@ void ResetEverything() {
   for (ResetHook hook : Hooks()) hook();
 }
 
+std::vector<BackEndSwitch>& Switches() {
+  static std::vector<BackEndSwitch> switches;
+  return switches;
+}
+
+// The back ends are chosen here, once: the headless ones while installed, the real ones otherwise.
+void UseHeadless(bool headless) {
+  host::UseHeadless(headless);
+  for (BackEndSwitch use : Switches()) use(headless);
+}
+
 }  // namespace
 
 void Install(const Options& options) {
   data.active = true;
   data.now = options.clockStart;
   data.step = options.clockStep;
+  UseHeadless(true);
   ResetEverything();
 }
 
 void Remove() {
   if (!data.active) return;
   ResetEverything();
+  UseHeadless(false);
   data.active = false;
 }
 
@@ -93,6 +107,8 @@ void TapKey(int virtualKey, uint32_t at, uint32_t holdFor) {
 void At(uint32_t time, std::function<void()> action) { data.actions.emplace_back(time, std::move(action)); }
 
 const std::vector<std::string>& MessageBoxes() { return data.messageBoxes; }
+
+void AddBackEndSwitch(BackEndSwitch use) { Switches().push_back(use); }
 
 void AddResetHook(ResetHook hook) {
   auto& hooks = Hooks();

@@ -46,6 +46,12 @@ void At(uint32_t time, std::function<void()> action);
 // Message boxes shown while in test mode, in order (their texts).
 const std::vector<std::string>& MessageBoxes();
 
+// The devices' and the loop's back-end choice (the loop's start-up signs each one up): called with
+// true on Install, before the resets, and with false on Remove, after them. The core's own
+// (core_host.h) is chosen the same way.
+using BackEndSwitch = void (*)(bool headless);
+void AddBackEndSwitch(BackEndSwitch use);
+
 // Modules register their reset to run on Install and Remove.
 using ResetHook = void (*)();
 void AddResetHook(ResetHook hook);

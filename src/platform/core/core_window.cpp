@@ -2,17 +2,14 @@
 // the message box and the system cursor's show count.
 #include "platform/core/core_window.h"
 
-#include <SDL.h>
-
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/core_host.h"
 #include "platform/core/core_keys.h"
 #include "platform/core/core_loop_hooks.h"
-#include "platform/core/core_test_mode.h"
 #include "platform/core/core_test_mode_internal.h"
 #include "platform/core/core_window_internal.h"
 
@@ -189,15 +186,7 @@ bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 int MessageBoxA(HWND, const char* text, const char* caption, uint32_t) {
   const char* body = text ? text : "";
-  if (testmode::Active()) {
-    testmode::internal::RecordMessageBox(body);
-    return 1;
-  }
-  // Without a display the text goes to standard error, after one line that says why in SDL's words.
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", body, nullptr) != 0) {
-    const std::string reason = data.noDisplay.empty() ? SDL_GetError() : data.noDisplay;
-    std::fprintf(stderr, "No display to show a message box on (SDL: %s). The message:\n%s\n", reason.c_str(), body);
-  }
+  host::Installed().showMessage(body, caption);
   return 1;
 }
 
@@ -230,6 +219,7 @@ void PostCloseToMainWindow() {
 }
 
 void NoteNoDisplay(const std::string& reason) { data.noDisplay = reason; }
+const std::string& NoDisplayReason() { return data.noDisplay; }
 
 const char* MainWindowCaption() { return data.windows.empty() ? "" : data.windows.front()->caption.c_str(); }
 

@@ -13,5 +13,6 @@ void PostCloseToMainWindow();
 const char* MainWindowCaption();
 // Why the display could not open, in SDL's words; a message box that cannot be shown says it first.
 void NoteNoDisplay(const std::string& reason);
+const std::string& NoDisplayReason();  // empty when nothing was noted
 
 }  // namespace window::internal

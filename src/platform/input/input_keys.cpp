@@ -1,16 +1,15 @@
 // The asynchronous key-state query over the key state, and the start of a new screen.
 #include "platform/input/input_keys.h"
 
+#include "platform/core/core_host.h"
 #include "platform/core/core_loop_hooks.h"
-#include "platform/core/core_test_mode.h"
-#include "platform/core/core_test_mode_internal.h"
 #include "platform/input/input_key_state.h"
 #include "platform/input/input_mouse_internal.h"
 
 int16_t GetAsyncKeyState(int virtualKey) {
   const loophooks::Hooks& loop = loophooks::Loop();
   loop.beforeKeyQuestion(virtualKey);
-  if (testmode::Active()) testmode::internal::TakeTick();
+  host::Installed().keyQuestion();
   if (loop.hidesKey(virtualKey)) return 0;
   return keystate::ReadKey(virtualKey) ? static_cast<int16_t>(kKeyHeldBit) : 0;
 }

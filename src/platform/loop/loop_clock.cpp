@@ -3,16 +3,14 @@
 
 #include <chrono>
 
-#include "platform/core/core_clock.h"
-#include "platform/core/core_test_mode.h"
-#include "platform/core/core_test_mode_internal.h"
+#include "platform/core/core_host.h"
 #include "platform/loop/loop_pause_internal.h"
 #include "platform/loop/loop_rest.h"
 
 uint32_t GetTickCount() {
   rest::AskTickCount();
   pausing::Pump();
-  return pausing::GameTime(testmode::Active() ? testmode::internal::TakeTick() : SteadyMilliseconds());
+  return pausing::GameTime(host::Installed().takeTick());
 }
 
 void Sleep(uint32_t milliseconds) {

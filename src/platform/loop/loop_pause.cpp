@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "platform/core/core_events.h"
@@ -16,7 +14,7 @@
 #include "platform/core/core_window.h"
 #include "platform/input/input_key_state.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/core/core_clock.h"
+#include "platform/core/core_host.h"
 #include "platform/loop/loop_pause_internal.h"
 #include "platform/loop/loop_pause_headless.h"
 #include "platform/loop/loop_pump.h"
@@ -46,11 +44,9 @@ struct State {
 State data;
 std::atomic<bool> pausedAnyThread{false};
 
-constexpr auto kHoldSleep = std::chrono::milliseconds(5);  // the real back end's pump passes while held
-
 bool IsPauseKey(int virtualKey) { return virtualKey == VK_P || virtualKey == VK_PAUSE; }
 
-uint32_t RawNow() { return testmode::Active() ? testmode::Now() : SteadyMilliseconds(); }
+uint32_t RawNow() { return host::Installed().now(); }
 
 // Brings the clock and the sound in line with the focus, the key pause and the screen. A close
 // request ends every pause, so the program can wind down through its usual sequence.
@@ -120,11 +116,7 @@ void Pump() {
   if (holding) return;
   holding = true;
   while (Paused()) {
-    if (testmode::Active()) {
-      testmode::AdvanceClock(1);
-    } else {
-      std::this_thread::sleep_for(kHoldSleep);
-    }
+    host::Installed().holdMoment();
     pump::Run();
   }
   holding = false;
