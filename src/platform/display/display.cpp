@@ -10,7 +10,6 @@
 
 #include "platform/display/display_blit.h"
 #include "platform/display/display_internal.h"
-#include "platform/core/core_test_mode.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ void IDirectDrawSurface::Changed(const RECT* area) {
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, uint32_t, void*) {
   if (rect != nullptr || !SizedRight(desc)) return DDERR_INVALIDPARAMS;
   if (locked_) return DDERR_SURFACEBUSY;
-  if (display::internal::TakeLockFailure(this)) return DDERR_GENERIC;
+  if (backEnd_->lockFails(this)) return DDERR_GENERIC;
   GetSurfaceDesc(desc);
   desc->lpSurface = memory_;
   locked_ = true;
@@ -179,12 +178,14 @@ HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
 
 uint32_t IDirectDrawSurface::Release() {
   if (device_ != nullptr) device_->Forget(this);
-  display::internal::SurfaceGone(this);
+  backEnd_->surfaceGone(this);
   delete this;
   return 0;
 }
 
 IDirectDraw::~IDirectDraw() = default;
+
+bool IDirectDraw::HasWindowBackEnd() const { return backEnd_ == &display::kReal; }
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND, uint32_t) { return DD_OK; }
 
@@ -192,16 +193,13 @@ HRESULT IDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bi
   if (bitsPerPixel != 24 && bitsPerPixel != 32) return DDERR_UNSUPPORTEDMODE;
   if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return DDERR_INVALIDPARAMS;
   const int depth = static_cast<int>(bitsPerPixel);
-  if (display::internal::DepthRefused(depth)) return DDERR_UNSUPPORTEDMODE;
-  if (!testmode::Active()) {
-    if (!display::internal::OpenWindow(static_cast<int>(width), static_cast<int>(height), depth)) {
-      return DDERR_UNSUPPORTEDMODE;
-    }
-    windowOpen_ = true;
-  }
+  bool windowOpen = false;
+  const int surfaceDepth = backEnd_->setMode(static_cast<int>(width), static_cast<int>(height), depth, &windowOpen);
+  if (surfaceDepth == 0) return DDERR_UNSUPPORTEDMODE;
+  if (windowOpen) windowOpen_ = true;
   width_ = static_cast<int>(width);
   height_ = static_cast<int>(height);
-  bitsPerPixel_ = display::internal::SurfaceDepth(depth);
+  bitsPerPixel_ = surfaceDepth;
   display::internal::NoteGameSize(width_, height_);
   return DD_OK;
 }
@@ -223,7 +221,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** sur
     width = static_cast<int>(desc->dwWidth);
     height = static_cast<int>(desc->dwHeight);
   }
-  if (display::internal::SurfaceCreationFails()) return DDERR_GENERIC;
+  if (!backEnd_->surfaceMayBeMade()) return DDERR_GENERIC;
   const int bytesPerPixel = bitsPerPixel_ / 8;
   const int pitch = PitchFor(width, bytesPerPixel);
   uint8_t* memory = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(height)]();
@@ -231,6 +229,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** sur
 
   auto* made = new IDirectDrawSurface();
   made->device_ = this;
+  made->backEnd_ = backEnd_;
   made->memory_ = memory;
   made->width_ = width;
   made->height_ = height;
@@ -262,7 +261,7 @@ uint32_t IDirectDraw::Release() {
   primary_ = nullptr;
   if (windowOpen_) display::internal::CloseWindow();
   if (display::internal::CurrentDevice() == this) display::internal::SetCurrentDevice(nullptr);
-  if (!headless_) display::internal::StopVideo();
+  backEnd_->stop();
   delete this;
   return 0;
 }
@@ -270,15 +269,10 @@ uint32_t IDirectDraw::Release() {
 HRESULT DirectDrawCreate(void*, IDirectDraw** device, void*) {
   if (device == nullptr) return DDERR_INVALIDPARAMS;
   *device = nullptr;
-  if (display::internal::CreateRefused()) return DDERR_GENERIC;
-  const bool headless = testmode::Active();
-  if (!headless) {
-    const IDirectDraw* current = display::internal::CurrentDevice();
-    if (current != nullptr && !current->headless_) return DDERR_GENERIC;  // one window at a time
-    if (!display::internal::StartVideo()) return DDERR_GENERIC;
-  }
+  const display::BackEnd& backEnd = display::Installed();
+  if (!backEnd.start(display::internal::CurrentDevice())) return DDERR_GENERIC;
   auto* made = new IDirectDraw();
-  made->headless_ = headless;
+  made->backEnd_ = &backEnd;
   display::internal::SetCurrentDevice(made);
   *device = made;
   return DD_OK;

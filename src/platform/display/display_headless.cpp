@@ -1,4 +1,5 @@
-// The headless display's test switches, cleared on every install and removal of the test back end.
+// The headless display: its back end and its test switches, cleared on every install and removal of
+// the test back end.
 #include "platform/display/display_headless.h"
 
 #include "platform/display/display_internal.h"
@@ -72,29 +73,26 @@ IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() 
 
 }  // namespace displaytest
 
-namespace display::internal {
+namespace {
 
-bool CreateRefused() { return testmode::Active() && data.failCreate; }
+bool Start(const IDirectDraw*) { return !data.failCreate; }
 
-bool DepthRefused(int bitsPerPixel) {
-  if (!testmode::Active()) return false;
-  return data.refuseAll || (bitsPerPixel == 32 && data.refuse32);
+void Nothing() {}
+
+int SetMode(int, int, int depth, bool*) {
+  if (data.refuseAll || (depth == 32 && data.refuse32)) return 0;
+  const bool reported = data.reportedDepth == 24 || data.reportedDepth == 32;
+  return reported ? data.reportedDepth : depth;
 }
 
-int SurfaceDepth(int bitsPerPixel) {
-  const bool reported = testmode::Active() && (data.reportedDepth == 24 || data.reportedDepth == 32);
-  return reported ? data.reportedDepth : bitsPerPixel;
-}
-
-bool SurfaceCreationFails() {
+bool SurfaceMayBeMade() {
   EnsureRegistered();
-  if (!testmode::Active()) return false;
   ++data.creations;
-  return data.creations == data.failCreationAt;
+  return data.creations != data.failCreationAt;
 }
 
-bool TakeLockFailure(const IDirectDrawSurface* surface) {
-  if (!testmode::Active() || surface != data.failLockOf) return false;
+bool LockFails(const IDirectDrawSurface* surface) {
+  if (surface != data.failLockOf) return false;
   data.failLockOf = nullptr;
   return true;
 }
@@ -102,6 +100,16 @@ bool TakeLockFailure(const IDirectDrawSurface* surface) {
 void SurfaceGone(const IDirectDrawSurface* surface) {
   if (data.failLockOf == surface) data.failLockOf = nullptr;
 }
+
+}  // namespace
+
+namespace display {
+
+const BackEnd kHeadless{Start, Nothing, SetMode, SurfaceMayBeMade, LockFails, SurfaceGone};
+
+}  // namespace display
+
+namespace display::internal {
 
 void SetCurrentDevice(IDirectDraw* device) {
   EnsureRegistered();

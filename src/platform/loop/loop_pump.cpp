@@ -7,8 +7,6 @@
 #include <chrono>
 
 #include "platform/core/core_events.h"
-#include "platform/core/core_test_mode.h"
-#include "platform/core/core_test_mode_internal.h"
 #include "platform/core/core_window.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_gamepad.h"
@@ -71,30 +69,19 @@ void RunReal() {
   Work(now, true);
 }
 
-void RunTest() {
-  static bool running = false;  // an action that polls must not re-enter
-  if (running) return;
-  running = true;
-  testmode::internal::ApplyDueKeys();
-  const uint32_t now = testmode::Now();
-  for (events::TestTickListener listener : events::TestTickListeners()) listener(now);
-  testmode::internal::RunDueActions();
-  running = false;
-}
+void RunRealNow(bool drainEvents) { Work(std::chrono::steady_clock::now(), drainEvents); }
+
+const BackEnd* installed = &kReal;
 
 }  // namespace
 
-void Run() {
-  if (testmode::Active()) {
-    RunTest();
-  } else {
-    RunReal();
-  }
-}
+const BackEnd kReal{RunReal, RunRealNow};
 
-void RunNow(bool drainEvents) {
-  if (!testmode::Active()) Work(std::chrono::steady_clock::now(), drainEvents);
-}
+void Run() { installed->run(); }
+
+void RunNow(bool drainEvents) { installed->runNow(drainEvents); }
+
+void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
 
 uint32_t EventsSeen() { return data.events; }
 

@@ -18,4 +18,16 @@ void RunNow(bool drainEvents = true);
 // How many SDL events the pump has handled: a question that sees the same count has nothing new.
 uint32_t EventsSeen();
 
+// The pump's back end. Real (loop_pump.cpp): drains SDL's events into the key state, the devices
+// and the queue, then lets the display present. Headless (loop_pump_headless.cpp): applies the
+// scripts due at the virtual time (keys, then the devices' test ticks, then the At() actions).
+struct BackEnd {
+  void (*run)();                    // Run(): every question's pass; real work at most once a millisecond
+  void (*runNow)(bool drainEvents); // RunNow(): after a rest; the headless one does nothing
+};
+extern const BackEnd kReal;
+extern const BackEnd kHeadless;
+// Test mode's Install and Remove (signed up by the loop's start-up).
+void UseHeadless(bool headless);
+
 }  // namespace pump

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/core_test_mode.h"
 #include "platform/loop/loop_rest_source.h"
 
 namespace rest {
@@ -43,13 +42,11 @@ struct State {
   bool clockReadSinceRest = true;  // the game read the tick count since the last rest
 };
 State data;
-const Source* source = nullptr;  // a test's; null: the real one, outside test mode
+const Source* installed = &RealSource();  // the back end's: null in test mode, where nothing rests
+const Source* source = nullptr;           // a unit test's, over the back end's
 
 // The source in use; null when nothing rests.
-const Source* Current() {
-  if (source != nullptr) return source;
-  return testmode::Active() ? nullptr : &RealSource();
-}
+const Source* Current() { return source != nullptr ? source : installed; }
 
 int64_t MillisecondOf(Clock::time_point t) {
   return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
@@ -144,6 +141,8 @@ void SleepUntil(Clock::time_point deadline) {
   }
 }
 
+
+void UseHeadless(bool headless) { installed = headless ? nullptr : &RealSource(); }
 
 void UseSource(const Source* use) {
   source = use;

@@ -41,8 +41,9 @@ struct Source {
   Clock::time_point (*presentDue)();                 // the display's next present (max(): none)
   int (*presents)();                                 // the display's present count
 };
-// The source the rests use from now on, with every count cleared; null puts back the real one,
-// which rests only outside test mode.
+// The source the rests use from now on, with every count cleared; null puts back the back end's.
 void UseSource(const Source* source);
+// Test mode's Install and Remove: the headless back end rests never (the virtual clock never waits).
+void UseHeadless(bool headless);
 
 }  // namespace rest

@@ -3,6 +3,8 @@
 // the pump and the pause, before main() runs. The build names ombrix_loop_started as undefined for
 // everything that links the game library, so this file is always part of the program.
 #include "platform/core/core_loop_hooks.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/display/display_internal.h"
 #include "platform/input/input_key_state.h"
 #include "platform/loop/loop_pause_internal.h"
 #include "platform/loop/loop_pump.h"
@@ -21,6 +23,7 @@ void BeforeMessageQuestion(bool queueEmpty) {
 }
 
 bool Start() {
+  for (testmode::BackEndSwitch use : {pump::UseHeadless, rest::UseHeadless, display::UseHeadless}) testmode::AddBackEndSwitch(use);
   loophooks::Install({pump::Run, BeforeKeyQuestion, pausing::HidesKey, pausing::TakesKeyPress, BeforeMessageQuestion,
                       rest::AskSoundStatus, pausing::Pump, pausing::PausedAnyThread, keystate::ScriptKey,
                       keystate::Reset});
