@@ -12,7 +12,6 @@
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_events.h"
 #include "platform/core/core_loop_hooks.h"
-#include "platform/core/core_test_mode.h"
 
 const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
 
@@ -38,7 +37,7 @@ struct State {
 };
 State data;
 
-bool Failing(mousetest::Step step) { return testmode::Active() && data.failing[static_cast<int>(step)]; }
+bool Failing(mousetest::Step step) { return mouse::internal::Installed().fails(step); }
 
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
@@ -192,6 +191,8 @@ uint32_t IDirectInputDevice::Release() {
 
 namespace mouse::internal {
 
+bool Failing(mousetest::Step step) { return data.failing[static_cast<int>(step)]; }
+
 void IgnoreHeldButtons() {
   for (int i = 0; i < 4; ++i) {
     data.stale[i] = data.buttons[i];
@@ -222,3 +223,19 @@ void FailStep(Step step) {
 }
 
 }  // namespace mousetest
+
+namespace mouse::internal {
+namespace {
+
+bool Never(mousetest::Step) { return false; }
+const BackEnd* installed = &kReal;
+
+}  // namespace
+
+const BackEnd kReal{Never};
+
+const BackEnd& Installed() { return *installed; }
+
+void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+
+}  // namespace mouse::internal

@@ -6,6 +6,8 @@
 #include "platform/core/core_test_mode.h"
 #include "platform/display/display_internal.h"
 #include "platform/input/input_key_state.h"
+#include "platform/input/input_mouse_internal.h"
+#include "platform/sound/sound_kit_internal.h"
 #include "platform/loop/loop_pause_internal.h"
 #include "platform/loop/loop_pump.h"
 #include "platform/loop/loop_rest.h"
@@ -23,7 +25,8 @@ void BeforeMessageQuestion(bool queueEmpty) {
 }
 
 bool Start() {
-  for (testmode::BackEndSwitch use : {pump::UseHeadless, rest::UseHeadless, display::UseHeadless}) testmode::AddBackEndSwitch(use);
+  for (testmode::BackEndSwitch use : {pump::UseHeadless, rest::UseHeadless, display::UseHeadless, kit::internal::UseHeadless,
+                                         mouse::internal::UseHeadless}) testmode::AddBackEndSwitch(use);
   loophooks::Install({pump::Run, BeforeKeyQuestion, pausing::HidesKey, pausing::TakesKeyPress, BeforeMessageQuestion,
                       rest::AskSoundStatus, pausing::Pump, pausing::PausedAnyThread, keystate::ScriptKey,
                       keystate::Reset});

@@ -72,10 +72,9 @@ void AdvanceByBuffers() {
 }  // namespace
 
 namespace kit::internal {
+namespace {
 
-bool Refused(soundkittest::Op op) {
-  return op != soundkittest::Op::None && testmode::Active() && data.failing[static_cast<int>(op)];
-}
+bool Refused(soundkittest::Op op) { return op != soundkittest::Op::None && data.failing[static_cast<int>(op)]; }
 
 void PrimeClock() {
   data.primed = true;
@@ -89,7 +88,7 @@ void PrimeClock() {
 }
 
 void TestCatchUp() {
-  if (!testmode::Active() || !data.primed || !Kit().background || !CanMix()) return;
+  if (!data.primed || !Kit().background || !CanMix()) return;
   const uint32_t now = testmode::Now();
   const uint32_t elapsed = now - data.lastNow;
   data.lastNow = now;
@@ -118,18 +117,17 @@ uint64_t TestStartFrame(const Mixer& mixer) {
 // that finds the sound playing with no time passed since the previous operation lets 1 ms pass,
 // as a real poll takes time. Loops that read the tick count between polls see no difference.
 void NotePlayingPoll() {
-  if (!testmode::Active() || !data.clockDriven || !data.primed || !Kit().background) return;
+  if (!data.clockDriven || !data.primed || !Kit().background) return;
   if (!data.quiet) return;
   testmode::AdvanceClock(kPollStepMs);
   data.pollAdvance += kPollStepMs;
 }
 
 void NoteLoad(uint32_t sample, const char* fileName) {
-  if (testmode::Active()) data.sampleFiles[sample] = fileName;
+  data.sampleFiles[sample] = fileName;
 }
 
 void NotePlay(uint32_t playing, uint32_t sample, uint32_t rate, int volume) {
-  if (!testmode::Active()) return;
   soundkittest::PlayRecord record;
   record.file = data.sampleFiles[sample];
   record.rate = rate;
@@ -148,6 +146,14 @@ void NoteEnded(const std::vector<Mixer::Voice>& voices, size_t first) {
     data.playRecords.erase(found);
   }
 }
+
+int Open(Mixer* (*)()) { return soundkittest::kRenderRate; }
+void Nothing() {}
+
+}  // namespace
+
+const BackEnd kHeadless{Open,       TestDeviceRemoved, Nothing,  TestCatchUp, TestStartFrame, Refused,
+                        PrimeClock, NoteLoad,          NotePlay, NoteEnded,   NotePlayingPoll};
 
 bool MixWatched() { return static_cast<bool>(data.watcher); }
 

@@ -92,7 +92,7 @@ KitSample KitLoadWaveSample(const char* fileName, bool loop) {
   if (sample == nullptr) return Fail(error);
   const KitSample handle = NewHandle();
   Kit().samples.emplace(handle, std::move(sample));
-  NoteLoad(handle, fileName);
+  Installed().noteLoad(handle, fileName);
   return handle;
 }
 
@@ -111,7 +111,7 @@ KitPlayHandle KitPlaySample(KitSample sample, uint32_t channel, int priority, ui
   });
   if (!started) return Fail(kNoFreeChannel);
   Kit().playings[playing] = Playing{false};
-  NotePlay(playing, sample, rate, volume);
+  Installed().notePlay(playing, sample, rate, volume);
   return playing;
 }
 
@@ -120,7 +120,7 @@ int KitSamplePlayStatus(KitPlayHandle playing) {
   if (!Ready(Op::None)) return 0;
   if (!KnownPlaying(playing, false)) return Fail(kInvalidHandle);
   if (!WithMixer([playing](Mixer& mixer) { return mixer.IsSounding(playing, StartFrame(mixer)); })) return 0;
-  NotePlayingPoll();
+  Installed().notePlayingPoll();
   if (DeviceHeld()) loophooks::Loop().whileOutputHeld();  // a loop that waits on the status alone still sees the pause end
   return 1;
 }
