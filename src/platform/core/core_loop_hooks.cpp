@@ -2,6 +2,11 @@
 // The loop's hooks into the floors below it: do-nothings until the loop installs its own.
 #include "platform/core/core_loop_hooks.h"
 
+// The loop's start-up that fills the hooks in (loop/loop_start.cpp): named here, and kept, so that
+// every program that links the hooks links the start-up too, however it is linked.
+extern "C" const bool ombrix_loop_started;
+[[gnu::used]] const bool* const kLoopStart = &ombrix_loop_started;
+
 namespace loophooks {
 namespace {
 

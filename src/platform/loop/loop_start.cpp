@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The loop's start-up: it fills in the hooks through which the core and the devices reach the rest,
-// the pump and the pause, before main() runs. The build names ombrix_loop_started as undefined for
-// everything that links the game library, so this file is always part of the program.
+// the pump and the pause, before main() runs. The hooks' table names ombrix_loop_started, so every
+// program that links the hooks links this file too.
 #include "platform/core/core_loop_hooks.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/display/display_internal.h"
