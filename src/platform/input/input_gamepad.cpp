@@ -1,5 +1,5 @@
 // Game controllers over SDL's game controller API, hot-plug included: each plugged-in controller's
-// buttons and left stick hold virtual keys, which the pump's key state reads beside the keyboard.
+// buttons and left stick hold virtual keys, which the key state (input_key_state.h) reads beside the keyboard.
 #include "platform/input/input_gamepad.h"
 
 #include <SDL.h>
