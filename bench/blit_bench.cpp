@@ -12,7 +12,7 @@
 
 #include "compare.h"
 #include "platform/display/display.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 

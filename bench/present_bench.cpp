@@ -12,11 +12,11 @@
 
 #include "compare.h"
 #include "platform/display/display.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/core/core_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "compare.h"
 #include "graphics/draw.h"
 #include "platform/display/display.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "video/avi_surface.h"
 #include "writers/avi_writer.h"
 

@@ -12,7 +12,7 @@
 #include "app/globals.h"
 #include "game/game_logic.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 

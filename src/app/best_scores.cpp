@@ -10,8 +10,8 @@
 #include "game/game_logic.h"
 #include "graphics/best_scores_draw.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_player.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_player.h"
 #include "resources/best_scores.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The program's entry function: start-up, intro, the main menu and the quit sequence.
 #pragma once
 
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 // Returns 0 in every case, failures included. Tests call it with the test back end installed.
 int OmbrixMain(HINSTANCE instance);

@@ -12,8 +12,8 @@
 #include "game/game_logic.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_pause.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_pause.h"
+#include "platform/core/core_window.h"
 #include "sound/sound_system.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "common/error_box.h"
 
 #include "common/globals.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 void ShowErrorBox() {
   if (MainWindow != nullptr) ShowWindow(MainWindow, SW_HIDE);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 class CLog;
 

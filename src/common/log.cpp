@@ -6,7 +6,7 @@
 #include <new>
 
 #include "common/globals.h"
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
 namespace {
 constexpr const char* kDefaultLogName = "log.txt";

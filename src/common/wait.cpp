@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_window.h"
 
 namespace {
 // The longest sleep between two looks at the close request.

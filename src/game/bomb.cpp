@@ -4,8 +4,8 @@
 #include "game/game_logic.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_window.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "game/key_repeat.h"
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
+#include "platform/input/input_keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/playfield.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 class CDraw;
 

@@ -7,8 +7,8 @@
 #include "game/play_sounds.h"
 #include "graphics/draw.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_window.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_window.h"
 #include "sound/sound_player.h"
 #include "sound/sound_system.h"
 

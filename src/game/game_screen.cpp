@@ -7,7 +7,7 @@
 #include "game/playfield.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "game/key_repeat.h"
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_clock.h"
+#include "platform/loop/loop_clock.h"
 
 namespace {
 

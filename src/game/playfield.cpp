@@ -2,7 +2,7 @@
 // the random deal of pieces and the write step of a landing.
 #include "game/game_logic.h"
 
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 
 PlayfieldGrid Grid;
 

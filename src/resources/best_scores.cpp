@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "common/log.h"
-#include "platform/system/system_files.h"
-#include "platform/system/system_player.h"
+#include "platform/core/core_files.h"
+#include "platform/core/core_player.h"
 
 namespace {
 

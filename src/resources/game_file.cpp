@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/log.h"
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 #include "resources/archive.h"
 
 OpenMemberRegistry OpenMemberList;

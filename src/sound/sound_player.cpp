@@ -6,7 +6,7 @@
 #include "common/log.h"
 #include "common/wait.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 #include "sound/sample_slots.h"
 #include "sound/sound_system.h"
 #include "sound/sound_volume.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "graphics/draw.h"
 #include "graphics/surface_ops.h"
-#include "platform/system/system_clock.h"
+#include "platform/loop/loop_clock.h"
 #include "video/avi_surface.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/display/display.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "video/avi_surface.h"
 #include "writers/avi_writer.h"
 

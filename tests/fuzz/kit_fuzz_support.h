@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "platform/sound/sound_kit.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/core/core_test_mode.h"
 
 namespace fuzzsupport {
 

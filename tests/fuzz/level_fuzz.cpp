@@ -12,8 +12,8 @@
 #include "fuzz_support.h"
 #include "game/playfield.h"
 #include "graphics/draw.h"
-#include "platform/display/display_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/display/display_headless.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 

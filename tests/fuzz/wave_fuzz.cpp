@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "kit_fuzz_support.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/sound/sound_kit_test.h"
+#include "platform/sound/sound_kit_headless.h"
 
 namespace {
 

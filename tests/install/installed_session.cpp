@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_files_test.h"
+#include "platform/core/core_files_headless.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"
 

@@ -7,9 +7,9 @@
 
 #include "app/globals.h"
 #include "game/game_logic.h"
-#include "platform/input/input_gamepad_test.h"
+#include "platform/input/input_gamepad_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 namespace autoplayer {
 namespace {

@@ -14,8 +14,8 @@
 #include "app/globals.h"
 #include "game/game_logic.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_window.h"
+#include "platform/core/core_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "resources/archive.h"
@@ -300,7 +300,7 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
     if (c.expected.exit == Exit::kPlaysABombAndQuits) autoplayer::Start(player);
     testmode::At(testmode::Now() + kDeadlineMs, [&hung] {
       hung = true;
-      pump::RequestClose();
+      RequestClose();
     });
   };
   std::vector<std::string> leftLog;  // as the program left it: the clean-up closes the log later

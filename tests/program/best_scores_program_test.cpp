@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "program/program_harness.h"
 #include "resources/best_scores.h"
 #include "support/test_support.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_window.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/core/core_window.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"

@@ -6,8 +6,8 @@
 
 #include "app/globals.h"
 #include "game/game_logic.h"
-#include "platform/input/input_gamepad_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_gamepad_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 

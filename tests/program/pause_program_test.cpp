@@ -11,11 +11,11 @@
 #include "app/globals.h"
 #include "game/game_logic.h"
 #include "platform/display/display.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_pause_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/loop/loop_pause_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "program/program_harness.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/menu.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/input/input_keys.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/core/core_window.h"
+#include "platform/core/core_test_mode.h"
 #include "program/program_harness.h"
 
 namespace {
@@ -85,7 +85,7 @@ TEST_P(ScreenChangeTest, APressCountsOnTheNewScreenOnlyAfterItsRelease) {
   run.settings = programtest::Settings({});
   run.steps = c.reach;
   run.steps.back().action = Press(c.key, c.pressMs);
-  run.steps.push_back({c.shown, c.shownCount, c.watchMs, [] { pump::RequestClose(); }});
+  run.steps.push_back({c.shown, c.shownCount, c.watchMs, [] { RequestClose(); }});
   const Outcome outcome = programtest::RunProgram(run);
   ASSERT_EQ(outcome.stepsDone, run.steps.size()) << "the run stopped early";
   for (const auto& [line, count] : c.counts) {

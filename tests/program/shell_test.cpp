@@ -16,13 +16,13 @@
 #include "game/game_logic.h"
 #include "game/playfield.h"
 #include "graphics/draw.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
-#include "platform/system/system_window.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/loop/loop_pump.h"
+#include "platform/core/core_test_mode.h"
+#include "platform/core/core_window.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 #include "resources/best_scores.h"
@@ -335,7 +335,7 @@ TEST_P(ShellIntroTest, EndsAtItsEndOrOnSpaceEnterEscapeOrTheButtonWhileTheMouseI
   if (c.mouseOff) run.beforeStart = [] { mousetest::FailStep(mousetest::Step::CreateInput); };
   // A key or button still held when the menu comes up chooses nothing there; the close request ends
   // the program from the menu.
-  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input, 3000)}, {kMenuUp, 1, 300, [] { pump::RequestClose(); }}};
+  run.steps = {{kIntroStarts, 1, kIntroInputMs, Give(c.input, 3000)}, {kMenuUp, 1, 300, [] { RequestClose(); }}};
   const Outcome outcome = programtest::RunProgram(run);
   const uint32_t played = Between(outcome, kIntroStarts, kIntroOver);
   if (c.endsEarly) {
@@ -381,7 +381,7 @@ TEST_P(ShellCloseRequestTest, EndsTheProgramThroughItsQuitSequenceWithinASecond)
   uint32_t requestedAt = 0, endedAt = 0;
   run.steps.push_back({"", 1, 0, [&] {
                          requestedAt = testmode::Now();
-                         pump::RequestClose();
+                         RequestClose();
                        }});
   run.afterRun = [&] { endedAt = testmode::Now(); };
   const Outcome outcome = programtest::RunProgram(run);
@@ -462,12 +462,12 @@ TEST(ShellCloseRequest, DuringTheCountUpOfABombRowEndsTheProgramWithinASecond) {
     // The row is counted as cleared before its points count up; the bomb is armed after them.
     if (requestedAt == 0 && game.rowsCleared > 0 && game.armedWeapon == 0) {
       requestedAt = testmode::Now();
-      pump::RequestClose();
+      RequestClose();
     }
   };
   run.beforeStart = [&] { autoplayer::Start(player); };
   // Far beyond the few pieces the row needs: a run that never clears it is still closed.
-  run.steps = {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 120000, [] { pump::RequestClose(); }}};
+  run.steps = {{kMenuUp, 1, 300, Tap(VK_RETURN)}, {"level loaded", 1, 120000, [] { RequestClose(); }}};
   run.afterRun = [&] { endedAt = testmode::Now(); };
   const Outcome outcome = programtest::RunProgram(run);
   autoplayer::Stop();
@@ -523,7 +523,7 @@ TEST(ShellMouse, ClickKeptByAFailedReadStartsOneMoreGameAndTheGameClearsIt) {
                {"level loaded", 1, 1500, [] { mousetest::FailStep(mousetest::Step::Read); }},
                {"", 1, 0, Tap(VK_ESCAPE)},
                {"level loaded", 2, 1500, Tap(VK_ESCAPE)},
-               {kMenuUp, 3, 500, [] { pump::RequestClose(); }}};
+               {kMenuUp, 3, 500, [] { RequestClose(); }}};
   const Outcome outcome = programtest::RunProgram(run);
   EXPECT_EQ(outcome.stepsDone, run.steps.size());
   EXPECT_EQ(Count(outcome.log, gameStarts), 2);

@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# The rooms of src/ include downward only, in the order below, and never the tools' writers.
+# The rooms of src/ include downward only, in the order below, and never the tools' writers; inside
+# the platform its floors do the same: the core, then the devices, then the loop on top. A device
+# includes another device only where the order below allows it (the mouse maps window points, the
+# video draws on display surfaces).
 #   room_order_test.sh [BUILD_DIR]   checks this tree, then that the check fails on a planted
 #                                    upward include
 #   room_order_test.sh --check ROOT  checks ROOT/src only: each include that runs upward is
 #                                    named with its file, line and include
 set -euo pipefail
 rooms=(platform common resources graphics video sound game app)
+floors=(core:1 display:2 input:2 sound:2 video:2 loop:3)
+device_uses=(input:display video:display)
 
 check() {  # root: prints each fault; fails when there is one
   local root=$1
-  awk -v order="${rooms[*]}" -v prefix="$root/src/" '
-    BEGIN { n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+  awk -v order="${rooms[*]}" -v floorlist="${floors[*]}" -v uses="${device_uses[*]}" -v prefix="$root/src/" '
+    BEGIN {
+      n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i
+      n = split(floorlist, pairs, " ")
+      for (i = 1; i <= n; ++i) { split(pairs[i], pair, ":"); level[pair[1]] = pair[2] }
+      n = split(uses, pairs, " ")
+      for (i = 1; i <= n; ++i) allowed[pairs[i]] = 1
+    }
     FNR == 1 {
       file = substr(FILENAME, length(prefix) + 1)
       room = substr(file, 1, index(file, "/") - 1)
       if (!(room in rank)) { print "src/" file ": src/" room " is no room of the order"; faults++ }
+      floor = ""
+      if (room == "platform") {
+        rest = substr(file, length("platform/") + 1)
+        floor = index(rest, "/") ? substr(rest, 1, index(rest, "/") - 1) : ""
+        if (!(floor in level)) { print "src/" file ": src/platform/" floor " is no floor of the platform"; faults++ }
+      }
     }
     /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
       included = $0
@@ -34,6 +51,19 @@ check() {  # root: prints each fault; fails when there is one
       } else if ((room in rank) && rank[target] > rank[room]) {
         print "src/" file ":" FNR ": #include \"" included "\" runs upward, from " room " to " target
         faults++
+      } else if (room == "platform" && target == "platform" && (floor in level)) {
+        rest = substr(included, length("platform/") + 1)
+        to = index(rest, "/") ? substr(rest, 1, index(rest, "/") - 1) : ""
+        if (!(to in level)) {
+          print "src/" file ":" FNR ": #include \"" included "\": " to " is no floor of the platform"
+          faults++
+        } else if (level[to] > level[floor]) {
+          print "src/" file ":" FNR ": #include \"" included "\" runs upward, from platform/" floor " to platform/" to
+          faults++
+        } else if (level[to] == level[floor] && to != floor && !((floor ":" to) in allowed)) {
+          print "src/" file ":" FNR ": #include \"" included "\": the device " floor " does not use the device " to
+          faults++
+        }
       }
     }
     END { exit faults > 0 }
@@ -53,11 +83,18 @@ if ! faults=$(check "$here"); then
   failed=$((failed + 1))
 fi
 
-# The check itself: a small copy with one upward include and one include of the writers must fail
-# and name both.
+# The check itself: a small copy with one upward include, one include of the writers, and inside its
+# platform one include from the core up to the loop and one from a device to another it does not
+# use, must fail and name all four.
 plant=$(mktemp -d)
 trap 'rm -rf "$plant"' EXIT
-mkdir -p "$plant/src/graphics" "$plant/src/game" "$plant/src/common"
+mkdir -p "$plant/src/graphics" "$plant/src/game" "$plant/src/common" "$plant/src/platform/core" \
+         "$plant/src/platform/loop" "$plant/src/platform/sound" "$plant/src/platform/input"
+printf '#pragma once\n' > "$plant/src/platform/loop/loop_pump.h"
+printf '#pragma once\n' > "$plant/src/platform/input/input_keys.h"
+printf '#include "platform/loop/loop_pump.h"\n' > "$plant/src/platform/core/core_window.cpp"
+printf '#include "platform/core/core_window.h"\n#include "platform/input/input_keys.h"\n' > "$plant/src/platform/sound/sound_kit.cpp"
+printf '#pragma once\n' > "$plant/src/platform/core/core_window.h"
 printf '#pragma once\n#include "common/log.h"\n' > "$plant/src/game/game_logic.h"
 printf '#include "common/log.h"\n\n#include "game/game_logic.h"\n' > "$plant/src/graphics/draw.cpp"
 printf '#include "writers/image_dump.h"\n' > "$plant/src/common/log.cpp"
@@ -67,7 +104,9 @@ if planted=$(check "$plant"); then
 else
   missed=0
   for expected in 'src/graphics/draw.cpp:3: #include "game/game_logic.h" runs upward, from graphics to game' \
-                  'src/common/log.cpp:1: #include "writers/image_dump.h": the writers are tools'; do
+                  'src/common/log.cpp:1: #include "writers/image_dump.h": the writers are tools' \
+                  'src/platform/core/core_window.cpp:1: #include "platform/loop/loop_pump.h" runs upward, from platform/core to platform/loop' \
+                  'src/platform/sound/sound_kit.cpp:2: #include "platform/input/input_keys.h": the device sound does not use the device input'; do
     if ! grep -qF "$expected" <<< "$planted"; then
       echo "the check did not report: $expected"
       missed=1

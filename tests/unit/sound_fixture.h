@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/sound/sound_kit.h"
-#include "platform/sound/sound_kit_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/sound/sound_kit_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "support/sound_files.h"
 #include "support/test_support.h"
 #include "writers/wave_writer.h"

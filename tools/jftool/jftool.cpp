@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "jf_image.h"
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
 namespace {
 

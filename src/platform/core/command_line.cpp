@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/version.h"
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "platform/display/display_blit.h"
 #include "platform/display/display_internal.h"
-#include "platform/system/system_test_mode.h"
 
 namespace {
 
@@ -81,13 +80,13 @@ uint32_t IDirectDrawSurface::PixelAt(int x, int y) const {
 }
 
 void IDirectDrawSurface::Changed(const RECT* area) {
-  if (primary_ && device_ != nullptr && device_->windowOpen_) displayinternal::MarkDirty(area);
+  if (primary_ && device_ != nullptr && device_->windowOpen_) display::internal::MarkDirty(area);
 }
 
 HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* desc, uint32_t, void*) {
   if (rect != nullptr || !SizedRight(desc)) return DDERR_INVALIDPARAMS;
   if (locked_) return DDERR_SURFACEBUSY;
-  if (displayinternal::TakeLockFailure(this)) return DDERR_GENERIC;
+  if (backEnd_->lockFails(this)) return DDERR_GENERIC;
   GetSurfaceDesc(desc);
   desc->lpSurface = memory_;
   locked_ = true;
@@ -179,12 +178,14 @@ HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
 
 uint32_t IDirectDrawSurface::Release() {
   if (device_ != nullptr) device_->Forget(this);
-  displayinternal::SurfaceGone(this);
+  backEnd_->surfaceGone(this);
   delete this;
   return 0;
 }
 
 IDirectDraw::~IDirectDraw() = default;
+
+bool IDirectDraw::HasWindowBackEnd() const { return backEnd_ == &display::kReal; }
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND, uint32_t) { return DD_OK; }
 
@@ -192,17 +193,14 @@ HRESULT IDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bi
   if (bitsPerPixel != 24 && bitsPerPixel != 32) return DDERR_UNSUPPORTEDMODE;
   if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return DDERR_INVALIDPARAMS;
   const int depth = static_cast<int>(bitsPerPixel);
-  if (displayinternal::DepthRefused(depth)) return DDERR_UNSUPPORTEDMODE;
-  if (!testmode::Active()) {
-    if (!displayinternal::OpenWindow(static_cast<int>(width), static_cast<int>(height), depth)) {
-      return DDERR_UNSUPPORTEDMODE;
-    }
-    windowOpen_ = true;
-  }
+  bool windowOpen = false;
+  const int surfaceDepth = backEnd_->setMode(static_cast<int>(width), static_cast<int>(height), depth, &windowOpen);
+  if (surfaceDepth == 0) return DDERR_UNSUPPORTEDMODE;
+  if (windowOpen) windowOpen_ = true;
   width_ = static_cast<int>(width);
   height_ = static_cast<int>(height);
-  bitsPerPixel_ = displayinternal::SurfaceDepth(depth);
-  displayinternal::NoteGameSize(width_, height_);
+  bitsPerPixel_ = surfaceDepth;
+  display::internal::NoteGameSize(width_, height_);
   return DD_OK;
 }
 
@@ -223,7 +221,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** sur
     width = static_cast<int>(desc->dwWidth);
     height = static_cast<int>(desc->dwHeight);
   }
-  if (displayinternal::SurfaceCreationFails()) return DDERR_GENERIC;
+  if (!backEnd_->surfaceMayBeMade()) return DDERR_GENERIC;
   const int bytesPerPixel = bitsPerPixel_ / 8;
   const int pitch = PitchFor(width, bytesPerPixel);
   uint8_t* memory = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(height)]();
@@ -231,6 +229,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** sur
 
   auto* made = new IDirectDrawSurface();
   made->device_ = this;
+  made->backEnd_ = backEnd_;
   made->memory_ = memory;
   made->width_ = width;
   made->height_ = height;
@@ -241,7 +240,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** sur
   surfaces_.push_back(made);
   if (primary) {
     primary_ = made;
-    if (windowOpen_) displayinternal::ShowSurface(made);
+    if (windowOpen_) display::internal::ShowSurface(made);
   }
   *surface = made;
   return DD_OK;
@@ -251,7 +250,7 @@ void IDirectDraw::Forget(IDirectDrawSurface* surface) {
   surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
   if (surface == primary_) {
     primary_ = nullptr;
-    if (windowOpen_) displayinternal::ShowSurface(nullptr);
+    if (windowOpen_) display::internal::ShowSurface(nullptr);
   }
 }
 
@@ -260,9 +259,9 @@ uint32_t IDirectDraw::Release() {
   for (IDirectDrawSurface* surface : surfaces_) surface->device_ = nullptr;
   surfaces_.clear();
   primary_ = nullptr;
-  if (windowOpen_) displayinternal::CloseWindow();
-  if (displayinternal::CurrentDevice() == this) displayinternal::SetCurrentDevice(nullptr);
-  if (!headless_) displayinternal::StopVideo();
+  if (windowOpen_) display::internal::CloseWindow();
+  if (display::internal::CurrentDevice() == this) display::internal::SetCurrentDevice(nullptr);
+  backEnd_->stop();
   delete this;
   return 0;
 }
@@ -270,16 +269,11 @@ uint32_t IDirectDraw::Release() {
 HRESULT DirectDrawCreate(void*, IDirectDraw** device, void*) {
   if (device == nullptr) return DDERR_INVALIDPARAMS;
   *device = nullptr;
-  if (displayinternal::CreateRefused()) return DDERR_GENERIC;
-  const bool headless = testmode::Active();
-  if (!headless) {
-    const IDirectDraw* current = displayinternal::CurrentDevice();
-    if (current != nullptr && !current->headless_) return DDERR_GENERIC;  // one window at a time
-    if (!displayinternal::StartVideo()) return DDERR_GENERIC;
-  }
+  const display::BackEnd& backEnd = display::Installed();
+  if (!backEnd.start(display::internal::CurrentDevice())) return DDERR_GENERIC;
   auto* made = new IDirectDraw();
-  made->headless_ = headless;
-  displayinternal::SetCurrentDevice(made);
+  made->backEnd_ = &backEnd;
+  display::internal::SetCurrentDevice(made);
   *device = made;
   return DD_OK;
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 using HRESULT = int32_t;
+
+namespace display {
+struct BackEnd;  // display_internal.h
+}
 
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDERR_INVALIDRECT = static_cast<HRESULT>(0x88760096u);     // rectangle outside, empty or inverted
@@ -85,6 +89,9 @@ struct DDBLTFX {
 };
 
 class IDirectDraw;
+namespace display {
+struct BackEnd;
+}
 
 // A surface: width x height pixels of the display's format (3 or 4 bytes: blue, green, red[, 0]),
 // rows `pitch` bytes apart, pitch always wider than a row. Every surface is plain memory.
@@ -123,6 +130,7 @@ class IDirectDrawSurface {
   IDirectDrawSurface() = default;
   ~IDirectDrawSurface();
   IDirectDraw* device_ = nullptr;
+  const display::BackEnd* backEnd_ = nullptr;  // its device's, which it may outlive
   uint8_t* memory_ = nullptr;
   int width_ = 0;
   int height_ = 0;
@@ -152,6 +160,7 @@ class IDirectDraw {
   // Stand-in extras.
   int BitsPerPixel() const { return bitsPerPixel_; }
   IDirectDrawSurface* Primary() const { return primary_; }
+  bool HasWindowBackEnd() const;  // made by the real back end, which shows one window at a time
 
  private:
   friend HRESULT DirectDrawCreate(void* guid, IDirectDraw** device, void* outer);
@@ -164,7 +173,7 @@ class IDirectDraw {
   IDirectDrawSurface* primary_ = nullptr;
   std::vector<IDirectDrawSurface*> surfaces_;  // live surfaces, detached when the device goes first
   bool windowOpen_ = false;
-  bool headless_ = true;
+  const display::BackEnd* backEnd_ = nullptr;  // the one installed when it was created
   void Forget(IDirectDrawSurface* surface);
 };
 

@@ -1,5 +1,7 @@
-// The display's window as the mouse sees it: where the game's pixels sit in the scaled window.
+// The display's window as the mouse and the loop see it: where the game's pixels sit in the scaled
+// window, and what the pump and the rests ask of it.
 #pragma once
+#include <chrono>
 
 // Maps a point in window coordinates to game pixels (0..xres-1, 0..yres-1). False when the point
 // lies in the black border; the game point is then the nearest pixel inside. Without a window
@@ -17,3 +19,16 @@ double WindowScale(int windowW, int windowH, int gameW, int gameH);
 
 // Presents of the primary since the window opened (each one an upload and a present).
 int DisplayPresentCount();
+
+// For the pump and the rests (the loop calls these; the display never calls the loop).
+// True while the window is open.
+bool DisplayWindowOpen();
+// The pump's pass: presents the primary when it changed and a refresh has passed since the last
+// present; `paused` dims the picture (the primary stays as the game left it).
+void DisplayPresent(bool paused);
+// Alt+Enter and F11: between the window and full screen. Nothing without a window.
+void DisplayToggleFullscreen();
+// When the pump must next run for a present (time_point::max() when nothing waits).
+std::chrono::steady_clock::time_point DisplayPresentDue();
+// The window's X connection, which a rest watches for input; -1 when there is none to watch.
+int DisplayConnection();

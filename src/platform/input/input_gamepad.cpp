@@ -1,5 +1,5 @@
 // Game controllers over SDL's game controller API, hot-plug included: each plugged-in controller's
-// buttons and left stick hold virtual keys, which the pump's key state reads beside the keyboard.
+// buttons and left stick hold virtual keys, which the key state (input_key_state.h) reads beside the keyboard.
 #include "platform/input/input_gamepad.h"
 
 #include <SDL.h>
@@ -8,10 +8,11 @@
 #include <array>
 #include <map>
 
-#include "platform/input/input_gamepad_test.h"
+#include "platform/input/input_gamepad_headless.h"
 #include "platform/input/input_keys.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_key_state.h"
+#include "platform/core/core_events.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ void Update() {
   for (const auto& [id, pad] : data.pads) HoldKeys(pad, &held);
   for (int key = 0; key < 256; ++key) {
     if (held[key] == data.held[key]) continue;
-    const bool wasHeld = pump::KeyHeld(key);
+    const bool wasHeld = keystate::KeyHeld(key);
     data.held[key] = held[key];
-    if (held[key] && !wasHeld) pump::KeyPressed(key);
+    if (held[key] && !wasHeld) keystate::KeyPressed(key);
   }
 }
 
@@ -169,7 +170,7 @@ void Reset() {
   data.listening = listening;
 }
 
-void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
+void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
 
 void Insert(const PadEvent& event) {
   Listen();

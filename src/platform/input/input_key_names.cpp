@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "platform/display/display_window.h"
 #include "platform/input/input_mouse_internal.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/system/system_pump.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/core/core_events.h"
+#include "platform/core/core_loop_hooks.h"
 
 const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
 
@@ -37,7 +37,7 @@ struct State {
 };
 State data;
 
-bool Failing(mousetest::Step step) { return testmode::Active() && data.failing[static_cast<int>(step)]; }
+bool Failing(mousetest::Step step) { return mouse::internal::Installed().fails(step); }
 
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
@@ -106,7 +106,7 @@ void ResetMouse() {
   data.listening = listening;
 }
 
-void Listen() { pump::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
+void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
 
 // Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
 int32_t TakeWhole(double* amount) {
@@ -154,7 +154,7 @@ HRESULT IDirectInputDevice::Acquire() {
   if (!formatSet_ || Failing(mousetest::Step::Acquire)) return DIERR_GENERIC;
   acquired_ = true;
   // Movement from before the acquire does not count, including what the pump has yet to hand over.
-  pump::Run();
+  loophooks::Loop().runPump();
   data.dx = data.dy = 0;
   data.wheel = 0;
   return DI_OK;
@@ -164,7 +164,7 @@ HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
   if (state == nullptr || size != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
   if (!acquired_) return DIERR_NOTACQUIRED;
   if (Failing(mousetest::Step::Read)) return DIERR_GENERIC;
-  pump::Run();
+  loophooks::Loop().runPump();
   auto* mouse = static_cast<DIMOUSESTATE*>(state);
   mouse->lX = TakeWhole(&data.dx);
   mouse->lY = TakeWhole(&data.dy);
@@ -189,7 +189,9 @@ uint32_t IDirectInputDevice::Release() {
   return 0;
 }
 
-namespace mouseinternal {
+namespace mouse::internal {
+
+bool Failing(mousetest::Step step) { return data.failing[static_cast<int>(step)]; }
 
 void IgnoreHeldButtons() {
   for (int i = 0; i < 4; ++i) {
@@ -198,7 +200,7 @@ void IgnoreHeldButtons() {
   }
 }
 
-}  // namespace mouseinternal
+}  // namespace mouse::internal
 
 namespace mousetest {
 
@@ -221,3 +223,19 @@ void FailStep(Step step) {
 }
 
 }  // namespace mousetest
+
+namespace mouse::internal {
+namespace {
+
+bool Never(mousetest::Step) { return false; }
+const BackEnd* installed = &kReal;
+
+}  // namespace
+
+const BackEnd kReal{Never};
+
+const BackEnd& Installed() { return *installed; }
+
+void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+
+}  // namespace mouse::internal

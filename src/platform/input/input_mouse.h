@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/display/display.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 constexpr HRESULT DI_OK = 0;
 constexpr HRESULT DIERR_GENERIC = static_cast<HRESULT>(0x80004005u);

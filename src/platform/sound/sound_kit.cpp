@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "platform/sound/sound_kit_internal.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 
-namespace kitinternal {
+namespace kit::internal {
 namespace {
 
 using soundkittest::Op;
 
-constexpr int kTestRate = soundkittest::kRenderRate;
 constexpr int kMaxChannels = 32;
 
 constexpr const char* kErrorTexts[kErrorCount] = {
@@ -61,24 +60,10 @@ void ResetForTests() {
 // Once the device is gone the kit keeps time itself, so playings still end when they should.
 void WatchDevice() {
   if (!state.running || state.deviceLost) return;
-  if (!(testmode::Active() ? TestDeviceRemoved() : DeviceGone())) return;
+  if (!Installed().outputGone()) return;
   state.deviceLost = true;
-  if (!testmode::Active()) {
-    DetachDevice();
-    state.lostClockMs = RealClockMs();
-  }
+  Installed().outputLost();
   if (deviceLostHandler != nullptr) deviceLostHandler();
-}
-
-void CatchUpLostDevice() {
-  if (!state.background) return;
-  const uint64_t now = RealClockMs();
-  const uint64_t elapsed = now - state.lostClockMs;
-  state.lostClockMs = now;
-  if (DeviceHeld()) return;  // held: the time passes unheard, as on the device
-  state.lostCarry += elapsed * static_cast<uint64_t>(state.mixer->OutputRate());
-  AdvanceMix(state.lostCarry / 1000, nullptr);
-  state.lostCarry %= 1000;
 }
 const bool resetRegistered = (testmode::AddResetHook(ResetForTests), true);
 
@@ -96,21 +81,15 @@ uint32_t NewHandle() { return ++lastHandle; }
 void ReapFinished(std::vector<Mixer::Voice>& graveyard) {
   const size_t first = graveyard.size();
   state.mixer->Reap(graveyard);
-  NoteEnded(graveyard, first);
+  Installed().noteEnded(graveyard, first);
 }
 
 void BeforeOperation() {
   WatchDevice();
-  if (testmode::Active())
-    TestCatchUp();
-  else if (state.deviceLost && state.mixer != nullptr)
-    CatchUpLostDevice();
+  Installed().catchUp();
 }
 
-uint64_t StartFrame(const Mixer& mixer) {
-  if (testmode::Active()) return TestStartFrame(mixer);
-  return state.deviceLost ? mixer.MixedFrames() : DeviceStartFrame(mixer);
-}
+uint64_t StartFrame(const Mixer& mixer) { return Installed().startFrame(mixer); }
 
 void AdvanceMix(uint64_t frames, std::vector<int16_t>* capture) {
   frames = std::min(frames, kMaxAdvanceFrames);
@@ -139,18 +118,18 @@ void AdvanceMix(uint64_t frames, std::vector<int16_t>* capture) {
 // The checks most operations begin with.
 bool Ready(Op op) {
   BeforeOperation();
-  if (Refused(op)) return Fail(kRefusedByTest);
+  if (Installed().refused(op)) return Fail(kRefusedByTest);
   if (!state.running) return Fail(kNotRunning);
   return true;
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal
 
-using namespace kitinternal;
+using namespace kit::internal;
 
 bool KitStartup() {
   BeforeOperation();
-  if (Refused(Op::Startup)) return Fail(kRefusedByTest);
+  if (Installed().refused(Op::Startup)) return Fail(kRefusedByTest);
   if (state.started) return Fail(kAlreadyRunning);
   state.started = true;
   return true;
@@ -158,7 +137,7 @@ bool KitStartup() {
 
 bool KitSetOption(KitOption option, uintptr_t) {
   BeforeOperation();
-  if (Refused(option == KitOption::OutputWindow ? Op::WindowOption : Op::PrimaryBufferOption))
+  if (Installed().refused(option == KitOption::OutputWindow ? Op::WindowOption : Op::PrimaryBufferOption))
     return Fail(kRefusedByTest);
   if (!state.started) return Fail(kNotRunning);
   if (state.running) return Fail(kAlreadyRunning);
@@ -167,10 +146,10 @@ bool KitSetOption(KitOption option, uintptr_t) {
 
 bool KitInit() {
   BeforeOperation();
-  if (Refused(Op::Init)) return Fail(kRefusedByTest);
+  if (Installed().refused(Op::Init)) return Fail(kRefusedByTest);
   if (!state.started) return Fail(kNotRunning);
   if (state.running) return Fail(kAlreadyRunning);
-  const int rate = testmode::Active() ? kTestRate : OpenDevice(CurrentMixer);
+  const int rate = Installed().open(CurrentMixer);
   if (rate == 0) return Fail(kDeviceFailed);
   state.mixer = std::make_unique<Mixer>(rate);
   state.running = true;
@@ -181,7 +160,7 @@ bool KitStartBackgroundPlay(uint32_t) {
   if (!Ready(Op::StartBackgroundPlay)) return false;
   if (state.background) return Fail(kBackgroundState);
   state.background = true;
-  PrimeClock();
+  Installed().primeClock();
   PauseDevice(false);
   return true;
 }
@@ -242,7 +221,7 @@ bool KitStopBackgroundPlay() {
 
 bool KitClose() {
   BeforeOperation();
-  if (Refused(Op::Close)) return Fail(kRefusedByTest);
+  if (Installed().refused(Op::Close)) return Fail(kRefusedByTest);
   if (!state.started) return Fail(kNotRunning);
   TearDown();
   return true;

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 
 using KitModule = uint32_t;
 using KitSample = uint32_t;

@@ -5,7 +5,7 @@
 
 #include "platform/sound/sound_kit_internal.h"
 
-namespace kitinternal {
+namespace kit::internal {
 namespace {
 
 constexpr int kWantedRate = 44100;
@@ -111,4 +111,45 @@ void UnlockDevice() {
   if (device.id != 0) SDL_UnlockAudioDevice(device.id);
 }
 
-}  // namespace kitinternal
+namespace {
+
+void Lost() {
+  DetachDevice();
+  Kit().lostClockMs = RealClockMs();
+}
+
+// A lost device's time, kept by the kit itself.
+void CatchUpLostDevice() {
+  State& state = Kit();
+  if (!state.deviceLost || state.mixer == nullptr || !state.background) return;
+  const uint64_t now = RealClockMs();
+  const uint64_t elapsed = now - state.lostClockMs;
+  state.lostClockMs = now;
+  if (DeviceHeld()) return;  // held: the time passes unheard, as on the device
+  state.lostCarry += elapsed * static_cast<uint64_t>(state.mixer->OutputRate());
+  AdvanceMix(state.lostCarry / 1000, nullptr);
+  state.lostCarry %= 1000;
+}
+
+uint64_t StartFrameOnDevice(const Mixer& mixer) {
+  return Kit().deviceLost ? mixer.MixedFrames() : DeviceStartFrame(mixer);
+}
+
+bool NeverRefused(soundkittest::Op) { return false; }
+void Nothing() {}
+void NoLoad(uint32_t, const char*) {}
+void NoPlay(uint32_t, uint32_t, uint32_t, int) {}
+void NoEnd(const std::vector<Mixer::Voice>&, size_t) {}
+
+const BackEnd* installed = &kReal;
+
+}  // namespace
+
+const BackEnd kReal{OpenDevice, DeviceGone,   Lost,   CatchUpLostDevice, StartFrameOnDevice, NeverRefused,
+                    Nothing,    NoLoad,       NoPlay, NoEnd,             Nothing};
+
+const BackEnd& Installed() { return *installed; }
+
+void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+
+}  // namespace kit::internal

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/sound/sound_kit_mixer.h"
-#include "platform/sound/sound_kit_test.h"
+#include "platform/sound/sound_kit_headless.h"
 
-namespace kitinternal {
+namespace kit::internal {
 
 enum KitError {
   kOk,
@@ -86,20 +86,42 @@ void LockDevice();
 void UnlockDevice();
 void TapCallback(const int16_t* frames, size_t count);  // test hook, from the callback
 
-// The test back end.
-bool Refused(soundkittest::Op op);        // test mode and that switch set
-void TestCatchUp();                       // test mode: catches up with the virtual clock
-bool TestDeviceRemoved();                 // the test switch that takes the device away
-uint64_t TestStartFrame(const Mixer& mixer);
-void PrimeClock();                        // background play starts: the clock counts from now
-void NotePlayingPoll();                   // a status query found its sound still playing
+// The headless back end's own.
 void ResetTestBackEnd();
-// Test mode: the record of what the game played (see soundkittest::Plays).
-void NoteLoad(uint32_t sample, const char* fileName);
-void NotePlay(uint32_t playing, uint32_t sample, uint32_t rate, int volume);
-void NoteEnded(const std::vector<Mixer::Voice>& voices, size_t first);
 bool MixWatched();                                 // a test watches everything mixed
 void WatchMix(const int16_t* frames, size_t count);
+
+// The kit's back end: its output and what the tests switch and record. Real: SDL's audio device
+// (sound_kit_device.cpp). Headless: the rendered mix on the virtual clock, the failure switches and
+// the record of plays (sound_kit_headless.cpp). Test mode's Install and Remove choose it.
+struct BackEnd {
+  // KitInit: opens the output at the rate it runs at, paused; 0 fails the init (kDeviceFailed).
+  // Real: SDL's device, pulling the mix from `mixerSource` on its own thread. Headless: 44100, no device.
+  int (*open)(Mixer* (*mixerSource)());
+  // Before every operation: true once the output has gone away (real: SDL stopped the device;
+  // headless: soundkittest::RemoveDevice). The kit then plays on into nothing.
+  bool (*outputGone)();
+  // The kit noticed the loss (once): real detaches the device and starts its own clock.
+  void (*outputLost)();
+  // Before every operation, after the loss check: brings the mix up to the clock. Real: only once
+  // the device is lost (its own clock). Headless: the virtual time passed since the last operation.
+  void (*catchUp)();
+  // The mix frame a playing started now begins on and a status read now looks at.
+  uint64_t (*startFrame)(const Mixer& mixer);
+  // True while a test switch makes the operation fail (kRefusedByTest). Real: never.
+  bool (*refused)(soundkittest::Op op);
+  // Background play starts: the headless clock counts from now. Real: nothing.
+  void (*primeClock)();
+  // The record of plays (soundkittest::Plays) and the virtual clock's status-poll step; real: nothing.
+  void (*noteLoad)(uint32_t sample, const char* fileName);
+  void (*notePlay)(uint32_t playing, uint32_t sample, uint32_t rate, int volume);
+  void (*noteEnded)(const std::vector<Mixer::Voice>& voices, size_t first);
+  void (*notePlayingPoll)();
+};
+extern const BackEnd kReal;
+extern const BackEnd kHeadless;
+const BackEnd& Installed();
+void UseHeadless(bool headless);  // test mode's Install and Remove (signed up by the loop's start-up)
 
 // Removes the mixer's finished playings (their handles stay known, as ended playings).
 void ReapFinished(std::vector<Mixer::Voice>& graveyard);
@@ -116,4 +138,4 @@ auto WithMixer(Work work) {
   return result;
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/sound/sound_kit_internal.h"
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 
-namespace kitinternal {
+namespace kit::internal {
 namespace {
 
 constexpr long kMaxSoundFileBytes = 64L << 20;  // far beyond any sound of the game
@@ -122,4 +122,4 @@ std::shared_ptr<SampleData> LoadWave(const char* gameName, bool loop, int* error
   return sample;
 }
 
-}  // namespace kitinternal
+}  // namespace kit::internal

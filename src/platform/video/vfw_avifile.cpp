@@ -11,7 +11,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "platform/system/system_files.h"
+#include "platform/core/core_files.h"
 #include "platform/video/vfw.h"
 #include "platform/video/vfw_avi_header.h"
 #include "platform/video/vfw_internal.h"

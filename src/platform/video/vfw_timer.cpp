@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/system/system_pause_internal.h"
+#include "platform/core/core_loop_hooks.h"
 #include "platform/video/vfw.h"
 
 namespace {
@@ -51,7 +51,7 @@ void RunTimer(std::shared_ptr<Timer> timer, uint32_t id, uint32_t delay, TIMECAL
       std::unique_lock<std::mutex> hold(timer->mutex);
       if (timer->wake.wait_until(hold, due, [&] { return timer->cancelled; })) return;
     }
-    if (!pausing::PausedAnyThread()) callback(id, 0, user, 0, 0);  // paused: the video stands still too
+    if (!loophooks::Loop().pausedAnyThread()) callback(id, 0, user, 0, 0);  // paused: the video stands still too
     if (!periodic) return;
     // A late callback is not made up for: the next one is a whole period after the due time, or now.
     due = std::max(due + period, Clock::now());

@@ -12,9 +12,10 @@
 #include "app/menu.h"
 #include "app/mouse.h"
 #include "platform/input/input_keys.h"
-#include "platform/input/input_mouse_test.h"
-#include "platform/system/system_pump.h"
+#include "platform/input/input_mouse_headless.h"
+#include "platform/loop/loop_pump.h"
 #include "unit/graphics/draw_fixture.h"
+#include "platform/core/core_window.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class MenuLoopTest : public DrawTest {
   void At(uint32_t at, std::function<void()> action) const { testmode::At(start_ + at, std::move(action)); }
   // Runs the loop until `endMs`, when the desktop's close request makes it choose quit.
   void RunUntil(uint32_t endMs) {
-    At(endMs, [] { pump::RequestClose(); });
+    At(endMs, [] { RequestClose(); });
     RunMenuLoop();
   }
 

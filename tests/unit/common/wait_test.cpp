@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "platform/system/system_clock.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/loop/loop_clock.h"
+#include "platform/core/core_test_mode.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/sound/sound_kit.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "platform/video/vfw.h"
 #include "support/test_support.h"
 #include "unit/data/ffmpeg_video.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/input/input_keys.h"
-#include "platform/system/system_window.h"
+#include "platform/core/core_window.h"
 #include "unit/game/game_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "game/game_logic.h"
 #include "graphics/draw.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "unit/logged_fixture.h"
 
 class GameTest : public LoggedTest {

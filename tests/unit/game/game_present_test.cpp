@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "game/game_logic.h"
-#include "platform/display/display_test.h"
+#include "platform/display/display_headless.h"
+#include "game_fixture.h"
 #include "platform/input/input_keys.h"
 #include "resources/archive.h"
 #include "unit/game/game_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "app/globals.h"
 #include "game/playfield.h"
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 #include "unit/game/screen_fixtures.h"
 #include "unit/graphics/draw_fixture.h"
 #include "writers/image_dump.h"

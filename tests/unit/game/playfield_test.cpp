@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/system_rand.h"
+#include "platform/core/core_rand.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/draw.h"
-#include "platform/display/display_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/display/display_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "unit/logged_fixture.h"
 #include "writers/pcx_writer.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system/system_pump.h"
+#include "platform/loop/loop_pump.h"
 #include "sound/sample_slots.h"
 #include "unit/sound/sound_room_fixture.h"
 
@@ -51,7 +51,7 @@ TEST_P(FadeTest, StepsTheMusicDownThenStopsAndFreesIt) {
   SoundStartUp();
   if (c.music) StartMusic("data\\data014.pxd");
   ASSERT_EQ(soundkittest::State().modules, c.music ? 1u : 0u);
-  if (c.closing) pump::RequestClose();
+  if (c.closing) RequestClose();
   const size_t mark = Mark();
   const uint32_t before = testmode::Now();
   FadeMusic(c.fade);

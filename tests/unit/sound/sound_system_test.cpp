@@ -48,7 +48,7 @@ Lines FailedFade(const std::string& reason) {
 struct ChainCase {
   const char* name;
   int sfx, music;
-  Op failing;  // Op::Count: nothing fails
+  Op failing;  // Op::None: nothing fails
   Lines start;
   int sfxAfter, musicAfter;
   int effectChannels;  // after start-up
@@ -57,12 +57,12 @@ struct ChainCase {
 };
 
 const ChainCase kChainCases[] = {
-    {"allOn", 1, 1, Op::Count, kFullStart, 1, 1, 6,
+    {"allOn", 1, 1, Op::None, kFullStart, 1, 1, 6,
      Join({{kCleaning, kMusicDown}, kFreeUnplayed, {"Channels for auto-effects released..."}, kTakeDown}), true},
-    {"bothOff", 0, 0, Op::Count, {kBringUp}, 0, 0, 0, {kCleaning}, true},
-    {"musicOnly", 0, 1, Op::Count, {kBringUp, kDirect, kOpening}, 0, 1, 0,
+    {"bothOff", 0, 0, Op::None, {kBringUp}, 0, 0, 0, {kCleaning}, true},
+    {"musicOnly", 0, 1, Op::None, {kBringUp, kDirect, kOpening}, 0, 1, 0,
      Join({{kCleaning, kMusicDown}, kTakeDown}), true},
-    {"sfxOnly", 1, 0, Op::Count, kFullStart, 1, 0, 6,
+    {"sfxOnly", 1, 0, Op::None, kFullStart, 1, 0, 6,
      Join({{kCleaning}, kFreeUnplayed, {"Channels for auto-effects released..."}, kTakeDown}), true},
     {"startupFails", 1, 1, Op::Startup,
      {kBringUp, "Error initalizing midas sound system - switching to no-sound", kRefused}, 0, 0, 0, {kCleaning}, true},
@@ -121,7 +121,7 @@ TEST_P(SoundChainTest, StartsAndShutsDownInOrder) {
   const ChainCase& chain = GetParam();
   GlobalSettings.sfx = chain.sfx;
   GlobalSettings.music = chain.music;
-  if (chain.failing != Op::Count) soundkittest::SetFailing(chain.failing);
+  if (chain.failing != Op::None) soundkittest::SetFailing(chain.failing);
 
   SoundStartUp();
   SoundStartMenuMusic();

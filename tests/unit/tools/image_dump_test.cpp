@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "support/test_support.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE

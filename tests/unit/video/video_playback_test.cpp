@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "graphics/draw.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_test_mode.h"
 #include "unit/logged_fixture.h"
 #include "unit/video_fixture.h"
 #include "video/avi_surface.h"

@@ -11,8 +11,8 @@
 
 #include "platform/core/command_line.h"
 #include "platform/core/version.h"
-#include "platform/system/system_files_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,0 +1,156 @@
+// Game file names ("data\vexlin.log") to host paths: the game directory found from the program's
+// own place, the log and a player's own settings in the XDG folders when that directory is shared,
+// and names found without regard to case as the game's own system found them.
+#include "platform/core/core_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_files_internal.h"
+#include "platform/core/core_host.h"
+#include "platform/core/core_test_mode.h"
+
+#ifndef OMBRIX_DATA_FROM_PROGRAM
+#define OMBRIX_DATA_FROM_PROGRAM "../share/ombrix"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSettingsName = "vexlin.cfg";
+constexpr std::string_view kLogName = "data/vexlin.log";
+constexpr const char* kOwnFolder = "ombrix";
+constexpr const char* kStateFallback = ".local/state";
+constexpr const char* kConfigFallback = ".config";
+constexpr const char* kDataFallback = ".local/share";
+constexpr std::string_view kScoresName = "data/scores.txt";  // and its companions, by prefix
+
+struct Places {
+  bool found = false;
+  HostPlaces places;
+  std::optional<HostSetting> testSetting;
+};
+Places data;
+
+void ResetPlaces() { data = Places{}; }
+
+void EnsureRegistered() {
+  static const bool registered = (testmode::AddResetHook(ResetPlaces), true);
+  (void)registered;
+}
+
+bool HasSettings(const fs::path& dir) {
+  std::error_code error;
+  return fs::is_regular_file(dir / kSettingsName, error);
+}
+
+// An XDG variable counts only when it is an absolute path; otherwise the folder below home.
+std::string UserFolder(const std::string& variable, const std::string& home, const char* fallback) {
+  fs::path base = variable;
+  if (!base.is_absolute()) {
+    if (home.empty()) return {};
+    base = fs::path(home) / fallback;
+  }
+  return (base / kOwnFolder).lexically_normal().string();
+}
+
+std::string Placed(const std::string& dir, std::string_view name) {
+  std::string path(name);
+  return dir.empty() ? path : dir + "/" + path;
+}
+
+const HostPlaces& CurrentPlaces() {
+  EnsureRegistered();
+  if (!data.found) {
+    data.places = host::Installed().places();
+    data.found = true;
+  }
+  return data.places;
+}
+
+std::string GameSeparators(std::string_view gameName) {
+  std::string path(gameName);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+HostPlaces FindHostPlaces(const HostSetting& setting) {
+  HostPlaces places;
+  if (setting.program.empty()) return places;
+  const fs::path programDir = fs::path(setting.program).parent_path();
+  const fs::path installed = (programDir / OMBRIX_DATA_FROM_PROGRAM).lexically_normal();
+  if (HasSettings(programDir)) {
+    places.gameDir = programDir.string();
+    places.shared = access(programDir.c_str(), W_OK) != 0;
+  } else if (HasSettings(installed)) {
+    // Shared even where it is writable (root): an installed tree is nobody's place for a log.
+    places.gameDir = installed.string();
+    places.shared = true;
+  } else {
+    return places;
+  }
+  if (places.shared) {
+    places.stateDir = UserFolder(setting.stateHome, setting.home, kStateFallback);
+    places.configDir = UserFolder(setting.configHome, setting.home, kConfigFallback);
+    places.dataDir = UserFolder(setting.dataHome, setting.home, kDataFallback);
+  }
+  return places;
+}
+
+std::string HostPath(std::string_view gameName) {
+  const std::string name = GameSeparators(gameName);
+  const HostPlaces& places = CurrentPlaces();
+  if (places.shared && name == kLogName) {
+    return places.stateDir.empty() ? std::string() : Placed(places.stateDir, fs::path(name).filename().string());
+  }
+  if (places.shared && name.starts_with(kScoresName)) {
+    return places.dataDir.empty() ? std::string() : Placed(places.dataDir, fs::path(name).filename().string());
+  }
+  if (places.shared && name == kSettingsName && !places.configDir.empty()) {
+    const std::string own = Placed(places.configDir, name);
+    std::error_code error;
+    if (fs::exists(own, error)) return own;
+  }
+  return Placed(places.gameDir, name);
+}
+
+const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
+
+std::FILE* HostOpen(const char* gameName, const char* mode) {
+  if (gameName == nullptr || mode == nullptr) return nullptr;
+  const std::string path = HostPath(gameName);
+  if (path.empty()) return nullptr;
+  const HostPlaces& places = CurrentPlaces();
+  const bool writing = mode[0] == 'w' || mode[0] == 'a';
+  if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.stateDir)) {
+    MakeUserFolders(places.stateDir);
+  }
+  if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.dataDir)) {
+    MakeUserFolders(places.dataDir);
+  }
+  return std::fopen(MatchFileCase(path).c_str(), mode);
+}
+
+namespace files::internal {
+
+const HostSetting* TestSetting() { return data.testSetting ? &*data.testSetting : nullptr; }
+
+}  // namespace files::internal
+
+namespace filestest {
+
+void UseHostSetting(const HostSetting& setting) {
+  EnsureRegistered();
+  data.testSetting = setting;
+  data.found = false;
+}
+
+}  // namespace filestest

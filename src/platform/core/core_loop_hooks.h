@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What the loop does around the questions that the core and the devices answer. The floors below
+// the loop never include it: they call it through these hooks, which the loop fills in once, at
+// start-up (loop/loop_start.cpp); until then every hook does nothing.
+#pragma once
+#include <cstdint>
+
+namespace loophooks {
+
+struct Hooks {
+  // The pump's pass (a mouse read, IgnoreHeldKeys).
+  void (*runPump)();
+  // First in GetAsyncKeyState: the rest (a repeated question waits), then the pump, held while paused.
+  void (*beforeKeyQuestion)(int virtualKey);
+  // True when the game must not see the key as held now (the pause's keys, anything while paused).
+  bool (*hidesKey)(int virtualKey);
+  // Every key press passes here before it becomes a window message; true when the platform takes
+  // it for itself (P and Pause, any key while paused).
+  bool (*takesKeyPress)(int virtualKey);
+  // First in PeekMessageA: the rest when the queue is empty, then the pump.
+  void (*beforeMessageQuestion)(bool queueEmpty);
+  // First in KitSamplePlayStatus: the rest of a loop that waits on a sound's end.
+  void (*beforeSoundStatus)();
+  // A status query that finds its sound playing while the output is held: the pump, held while paused.
+  void (*whileOutputHeld)();
+  // True while everything is paused; safe from any thread (the multimedia timers ask).
+  bool (*pausedAnyThread)();
+  // The test back end's key script: the key goes down or up, as the keyboard would move it.
+  void (*scriptKey)(int virtualKey, bool down);
+  // The test back end comes or goes: the key state is cleared.
+  void (*resetKeys)();
+};
+
+// The hooks as installed (each a do-nothing until the loop starts).
+const Hooks& Loop();
+void Install(const Hooks& hooks);
+
+}  // namespace loophooks

@@ -1,0 +1,123 @@
+// The headless display: its back end and its test switches, cleared on every install and removal of
+// the test back end.
+#include "platform/display/display_headless.h"
+
+#include "platform/display/display_internal.h"
+#include "platform/core/core_test_mode.h"
+
+namespace {
+
+struct Switches {
+  bool refuse32 = false;
+  bool refuseAll = false;
+  int failCreationAt = 0;
+  int creations = 0;
+  int reportedDepth = 0;
+  bool failCreate = false;
+  const IDirectDrawSurface* failLockOf = nullptr;
+  bool acceptInvisible = false;
+};
+Switches data;
+IDirectDraw* currentDevice = nullptr;
+
+void ResetSwitches() {
+  data = Switches{};
+  currentDevice = nullptr;  // a device a test leaked stays alive but is no longer "current"
+  display::internal::NoteGameSize(0, 0);
+}
+
+// Registers the reset the first time any switch or query is used.
+void EnsureRegistered() {
+  static const bool registered = [] {
+    testmode::AddResetHook(ResetSwitches);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+namespace displaytest {
+
+void Refuse32Bits() {
+  EnsureRegistered();
+  data.refuse32 = true;
+}
+void RefuseAllDepths() {
+  EnsureRegistered();
+  data.refuseAll = true;
+}
+void FailSurfaceCreation(int n) {
+  EnsureRegistered();
+  data.failCreationAt = n;
+}
+int SurfaceCreations() { return data.creations; }
+void ReportDepth(int bitsPerPixel) {
+  EnsureRegistered();
+  data.reportedDepth = bitsPerPixel;
+}
+void FailDirectDrawCreate() {
+  EnsureRegistered();
+  data.failCreate = true;
+}
+void FailNextLock(IDirectDrawSurface* surface) {
+  EnsureRegistered();
+  data.failLockOf = surface;
+}
+void AcceptInvisibleVideo(bool accept) {
+  EnsureRegistered();
+  data.acceptInvisible = accept;
+}
+IDirectDraw* Device() { return currentDevice; }
+IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() : nullptr; }
+
+}  // namespace displaytest
+
+namespace {
+
+bool Start(const IDirectDraw*) { return !data.failCreate; }
+
+void Nothing() {}
+
+int SetMode(int, int, int depth, bool*) {
+  if (data.refuseAll || (depth == 32 && data.refuse32)) return 0;
+  const bool reported = data.reportedDepth == 24 || data.reportedDepth == 32;
+  return reported ? data.reportedDepth : depth;
+}
+
+bool SurfaceMayBeMade() {
+  EnsureRegistered();
+  ++data.creations;
+  return data.creations != data.failCreationAt;
+}
+
+bool LockFails(const IDirectDrawSurface* surface) {
+  if (surface != data.failLockOf) return false;
+  data.failLockOf = nullptr;
+  return true;
+}
+
+void SurfaceGone(const IDirectDrawSurface* surface) {
+  if (data.failLockOf == surface) data.failLockOf = nullptr;
+}
+
+}  // namespace
+
+namespace display {
+
+const BackEnd kHeadless{Start, Nothing, SetMode, SurfaceMayBeMade, LockFails, SurfaceGone};
+
+}  // namespace display
+
+namespace display::internal {
+
+void SetCurrentDevice(IDirectDraw* device) {
+  EnsureRegistered();
+  currentDevice = device;
+}
+
+IDirectDraw* CurrentDevice() { return currentDevice; }
+
+bool InvisibleVideoAccepted() { return data.acceptInvisible; }
+
+}  // namespace display::internal

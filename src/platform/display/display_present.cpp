@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The present: the primary uploaded (only what changed, where the renderer keeps its picture) and
+// drawn at its whole scale with black borders, at most once a refresh, dimmed while paused.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/core_window.h"
+#include "platform/display/display_internal.h"
+#include "platform/display/display_window.h"
+#include "platform/display/display_window_internal.h"
+
+namespace display::presenter {
+namespace {
+
+constexpr Uint8 kPausedBrightness = 96;  // of 255: the picture while the program is paused
+
+bool EnsureTexture(int width, int height) {
+  if (data.texture && data.textureW == width && data.textureH == height) return true;
+  if (data.texture) SDL_DestroyTexture(data.texture);
+  data.texture = SDL_CreateTexture(data.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  data.textureW = data.texture ? width : 0;
+  data.textureH = data.texture ? height : 0;
+  return data.texture != nullptr;
+}
+
+// 32-bit surfaces are the texture's own layout (B, G, R, unused); 3-byte pixels are widened.
+bool Upload(const IDirectDrawSurface& surface, const SDL_Rect& area) {
+  if (!EnsureTexture(surface.Width(), surface.Height())) return false;
+  const int bytes = surface.BytesPerPixel();
+  const uint8_t* first = surface.Memory() + static_cast<std::ptrdiff_t>(area.y) * surface.Pitch() + area.x * bytes;
+  if (bytes == 4) return SDL_UpdateTexture(data.texture, &area, first, surface.Pitch()) == 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(data.texture, &area, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < area.h; ++y) {
+    const uint8_t* from = first + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
+    uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < area.w; ++x) {
+      std::memcpy(to + 4 * x, from + 3 * x, 3);
+      to[4 * x + 3] = 0;
+    }
+  }
+  SDL_UnlockTexture(data.texture);
+  return true;
+}
+
+// The part of the primary this present shows anew: only what changed where the renderer keeps its
+// picture and the scale is whole, so a small change costs a small present.
+SDL_Rect PresentedArea(const IDirectDrawSurface& surface, const Layout& layout, bool wholeOutput) {
+  const SDL_Rect whole{0, 0, surface.Width(), surface.Height()};
+  if (wholeOutput || !data.keepsPicture || layout.scale < 1.0) return whole;
+  SDL_Rect changed{data.changed.left, data.changed.top, data.changed.right - data.changed.left,
+                   data.changed.bottom - data.changed.top};
+  SDL_Rect area{};
+  return SDL_IntersectRect(&changed, &whole, &area) ? area : whole;
+}
+
+void ApplyCursor() {
+  const int wanted = SystemCursorShowCount() < 0 ? SDL_DISABLE : SDL_ENABLE;
+  if (wanted == data.cursorState) return;
+  SDL_ShowCursor(wanted);
+  data.cursorState = wanted;
+}
+
+}  // namespace
+
+void Present(bool paused) {
+  if (data.window == nullptr) return;
+  ApplyCursor();
+  if (paused != data.dimmed) {
+    data.dimmed = !data.dimmed;
+    MarkAllChanged();
+  }
+  if (!data.dirty || data.primary == nullptr || data.primary->IsLocked()) return;
+  const Clock::time_point now = Clock::now();
+  if (now - data.lastPresent < data.refresh) return;
+  data.lastPresent = now;
+  const bool wholeOutput = data.wholeChanged;
+  data.dirty = false;
+  data.wholeChanged = false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
+  const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
+  const SDL_Rect area = PresentedArea(*data.primary, layout, wholeOutput);
+  if (!Upload(*data.primary, area)) return;
+  const bool whole = area.w == data.primary->Width() && area.h == data.primary->Height();
+  if (whole) {
+    // Black only where the picture does not reach: clearing the whole output first would write
+    // every covered pixel twice.
+    const SDL_Rect borders[] = {{0, 0, outW, layout.y},
+                                {0, layout.y + layout.h, outW, outH - layout.y - layout.h},
+                                {0, layout.y, layout.x, layout.h},
+                                {layout.x + layout.w, layout.y, outW - layout.x - layout.w, layout.h}};
+    SDL_Rect visible[4];
+    int count = 0;
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) visible[count++] = border;
+    }
+    if (count > 0) {
+      SDL_SetRenderDrawColor(data.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRects(data.renderer, visible, count);
+    }
+  }
+  const SDL_Rect target = whole ? SDL_Rect{layout.x, layout.y, layout.w, layout.h}
+                                : SDL_Rect{layout.x + static_cast<int>(area.x * layout.scale),
+                                           layout.y + static_cast<int>(area.y * layout.scale),
+                                           static_cast<int>(area.w * layout.scale),
+                                           static_cast<int>(area.h * layout.scale)};
+  // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
+  const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
+  SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
+  SDL_RenderCopy(data.renderer, data.texture, &area, &target);
+  SDL_RenderPresent(data.renderer);
+  ++data.presents;
+}
+
+// When the pump must next run for a present: a changed primary waits for the next refresh.
+Clock::time_point PresentDue() {
+  if (data.window == nullptr || !data.dirty || data.primary == nullptr) return Clock::time_point::max();
+  return data.lastPresent + data.refresh;
+}
+
+// Where no window manager runs, SDL's full-screen request reaches nobody and SDL then takes the
+// window for the size it asked: the picture is drawn for a screen-sized window into the small one.
+
+void MarkAllChanged() {
+  data.dirty = true;
+  data.wholeChanged = true;
+}
+
+}  // namespace display::presenter
+
+using display::presenter::data;
+using display::presenter::MarkAllChanged;
+
+namespace display::internal {
+
+void ShowSurface(IDirectDrawSurface* primary) {
+  data.primary = primary;
+  MarkAllChanged();
+}
+
+void MarkDirty(const RECT* area) {
+  if (area == nullptr) {
+    MarkAllChanged();
+  } else if (area->right > area->left && area->bottom > area->top) {
+    data.changed = data.dirty && !data.wholeChanged
+                       ? RECT{std::min(data.changed.left, area->left), std::min(data.changed.top, area->top),
+                              std::max(data.changed.right, area->right), std::max(data.changed.bottom, area->bottom)}
+                       : *area;
+    data.dirty = true;
+  }
+}
+
+
+}  // namespace display::internal
+
+int DisplayPresentCount() { return data.presents; }
+void DisplayPresent(bool paused) { display::presenter::Present(paused); }
+std::chrono::steady_clock::time_point DisplayPresentDue() { return display::presenter::PresentDue(); }

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What the display window's files share: the presenter's state and the steps each file gives the
+// others. Internal to the display.
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+
+#include "platform/display/display.h"
+
+namespace display::presenter {
+
+using Clock = std::chrono::steady_clock;
+
+struct Presenter {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  int gameW = 0, gameH = 0;  // the display mode: the game's logical size
+  IDirectDrawSurface* primary = nullptr;
+  bool dirty = false;
+  // What changed since the last present, in the primary's pixels; everything when `wholeChanged`.
+  RECT changed{};
+  bool wholeChanged = false;
+  bool keepsPicture = false;  // the renderer's output stays between presents (SDL's software renderer)
+  Clock::duration refresh = std::chrono::milliseconds(16);
+  Clock::time_point lastPresent{};
+  int cursorState = -1;  // SDL_ENABLE or SDL_DISABLE as last applied
+  int presents = 0;
+  bool listening = false;
+  bool dimmed = false;
+  // Full screen placed by the display itself (an X server without a window manager), and the
+  // window's place to go back to.
+  bool coveringByHand = false;
+  SDL_Rect windowed{};
+  int connection = -1;  // the window's X connection, which a rest watches; -1: none
+};
+extern Presenter data;
+
+// Everything is to be presented anew (display_present.cpp).
+void MarkAllChanged();
+// The presenter's pass and when it is next due (display_present.cpp).
+void Present(bool paused);
+Clock::time_point PresentDue();
+// Where the game's picture sits in an output of the given size (display_layout.cpp).
+struct Layout {
+  double scale = 1.0;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Layout LayoutFor(int outW, int outH, int gameW, int gameH);
+// The window's refresh interval (display_window.cpp).
+Clock::duration RefreshInterval();
+// The renderer for the window: accelerated unless OpenGL is drawn by the CPU, else SDL's software
+// renderer; `*keepsPicture` when its output stays between presents (display_renderer.cpp).
+SDL_Renderer* ChooseRenderer(SDL_Window* window, bool* keepsPicture);
+// The game's icon on the window, when its file is there (display_icon.cpp).
+void SetWindowIcon(SDL_Window* window);
+// Alt+Enter and F11 (display_fullscreen.cpp).
+void ToggleFullscreen();
+
+}  // namespace display::presenter

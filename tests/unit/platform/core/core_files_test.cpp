@@ -1,0 +1,237 @@
+// Where the program finds its files: the game directory from the program's own place (the build's
+// layout, the installed one, neither), the XDG folders and their fall-backs, and the names that
+// move to them when the game directory is shared.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/core_files.h"
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_test_mode.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A build's game directory and an installed tree side by side in a scratch folder, and a home.
+class HostPlacesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = scratch_.Path();
+    fs::create_directories(Build() / "data");
+    testsupport::WriteFile(Build() / "vexlin.cfg", "end\n");
+    fs::create_directories(Prefix() / "bin");
+    fs::create_directories(Installed() / "data");
+    testsupport::WriteFile(Installed() / "vexlin.cfg", "end\n");
+    fs::create_directories(Home());
+  }
+
+  fs::path Build() const { return root_ / "build" / "game"; }
+  fs::path Prefix() const { return root_ / "usr"; }
+  fs::path Installed() const { return Prefix() / "share" / "ombrix"; }
+  fs::path Home() const { return root_ / "home"; }
+  HostSetting InstalledSetting() const { return {(Prefix() / "bin" / "ombrix").string(), Home().string(), "", ""}; }
+
+  testsupport::ScratchDir scratch_;
+  fs::path root_;
+};
+
+TEST_F(HostPlacesTest, GameDirectoryComesFromTheProgramsOwnPlace) {
+  struct Case {
+    const char* what;
+    fs::path program;
+    fs::path gameDir;  // empty: the working directory
+    bool shared;
+  };
+  const Case cases[] = {
+      {"the build: settings beside the program", Build() / "ombrix", Build(), false},
+      {"installed: bin/../share/ombrix", Prefix() / "bin" / "ombrix", Installed(), true},
+      {"neither: the working directory", root_ / "elsewhere" / "ombrix", {}, false},
+      {"no program path: the working directory", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const HostPlaces places = FindHostPlaces({c.program.string(), Home().string(), "", ""});
+    EXPECT_EQ(places.gameDir, c.gameDir.string()) << c.what;
+    EXPECT_EQ(places.shared, c.shared) << c.what;
+    EXPECT_EQ(places.stateDir.empty(), !c.shared) << c.what;
+  }
+}
+
+TEST_F(HostPlacesTest, XdgFoldersCountOnlyWhenAbsoluteAndFallBackToHome) {
+  struct Case {
+    const char* what;
+    std::string home, stateHome, configHome;
+    std::string stateDir, configDir;
+  };
+  const std::string home = Home().string();
+  const Case cases[] = {
+      {"unset", home, "", "", home + "/.local/state/ombrix", home + "/.config/ombrix"},
+      {"absolute", home, "/var/tmp/st", "/var/tmp/cf", "/var/tmp/st/ombrix", "/var/tmp/cf/ombrix"},
+      {"relative values are ignored", home, "state", "conf", home + "/.local/state/ombrix", home + "/.config/ombrix"},
+      {"no home and no variables: nowhere", "", "", "", "", ""},
+      {"no home but absolute variables", "", "/s", "/c", "/s/ombrix", "/c/ombrix"},
+  };
+  for (const Case& c : cases) {
+    const HostPlaces places =
+        FindHostPlaces({(Prefix() / "bin" / "ombrix").string(), c.home, c.stateHome, c.configHome});
+    EXPECT_EQ(places.stateDir, c.stateDir) << c.what;
+    EXPECT_EQ(places.configDir, c.configDir) << c.what;
+  }
+}
+
+TEST_F(HostPlacesTest, ABuildThatIsNotWritableIsShared) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  ASSERT_EQ(chmod(Build().c_str(), 0555), 0);
+  const HostPlaces places = FindHostPlaces({(Build() / "ombrix").string(), Home().string(), "", ""});
+  chmod(Build().c_str(), 0755);
+  EXPECT_EQ(places.gameDir, Build().string());
+  EXPECT_TRUE(places.shared);
+}
+
+TEST_F(HostPlacesTest, SharedGameDirectoryMovesTheLogAndTakesThePlayersOwnSettings) {
+  testmode::Scope scope;
+  filestest::UseHostSetting(InstalledSetting());
+  const std::string state = (Home() / ".local/state/ombrix").string();
+  const std::string installed = Installed().string();
+  EXPECT_EQ(HostPath("data\\vexlin.log"), state + "/vexlin.log");
+  EXPECT_EQ(HostPath("vexlin.cfg"), installed + "/vexlin.cfg") << "no settings of the player's own yet";
+  EXPECT_EQ(HostPath("data\\data016.avi"), installed + "/data/data016.avi");
+  EXPECT_EQ(HostPath("title.pcx"), installed + "/title.pcx");
+  EXPECT_EQ(HostPath("data\\vexlin.jf"), installed + "/data/vexlin.jf");
+
+  const fs::path own = Home() / ".config/ombrix/vexlin.cfg";
+  fs::create_directories(own.parent_path());
+  testsupport::WriteFile(own, "logging 1\nend\n");
+  EXPECT_EQ(HostPath("vexlin.cfg"), own.string());
+}
+
+TEST_F(HostPlacesTest, WritableBuildKeepsEveryFileInItsGameDirectory) {
+  testmode::Scope scope;
+  filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", ""});
+  fs::create_directories(Home() / ".config/ombrix");
+  testsupport::WriteFile(Home() / ".config/ombrix/vexlin.cfg", "end\n");  // not looked at
+  EXPECT_EQ(HostPath("data\\vexlin.log"), (Build() / "data/vexlin.log").string());
+  EXPECT_EQ(HostPath("vexlin.cfg"), (Build() / "vexlin.cfg").string());
+}
+
+TEST_F(HostPlacesTest, OpeningTheLogMakesTheStateFolderForTheUserAlone) {
+  testmode::Scope scope;
+  filestest::UseHostSetting(InstalledSetting());
+  std::FILE* settings = HostOpen("vexlin.cfg", "r");
+  ASSERT_NE(settings, nullptr);
+  std::fclose(settings);
+  EXPECT_FALSE(fs::exists(Home() / ".local")) << "reading makes no folders";
+
+  std::FILE* log = HostOpen("data\\vexlin.log", "w");
+  ASSERT_NE(log, nullptr);
+  std::fclose(log);
+  const fs::path state = Home() / ".local/state/ombrix";
+  EXPECT_TRUE(fs::is_regular_file(state / "vexlin.log"));
+  EXPECT_EQ(fs::status(state).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(Installed() / "data/vexlin.log"));
+}
+
+TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting) {
+  testmode::Scope scope;
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  filestest::UseHostSetting(InstalledSetting());
+  EXPECT_NE(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  testmode::Install();  // a new install forgets the setting
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+}
+
+TEST(FileNames, BackslashesBecomeSlashes) {
+  EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
+  EXPECT_EQ(HostPath("title.pcx"), "title.pcx");
+}
+
+// A scratch folder holding data/Theme1BG.pcx, data/levels/Theme1.dat, both a.txt and A.TXT, and
+// b.TXT and B.txt (neither named "b.txt").
+struct CaseLookup {
+  const char* name;
+  const char* gameName;
+  const char* found;  // the host path opened
+};
+
+void PrintTo(const CaseLookup& c, std::ostream* out) { *out << c.name; }
+
+class FileCaseTest : public testing::TestWithParam<CaseLookup> {};
+
+TEST_P(FileCaseTest, FindsThePlainFileWithoutRegardToCaseExactNameFirst) {
+  const CaseLookup& c = GetParam();
+  testsupport::ScratchDir scratch(false);
+  for (const char* file : {"data/Theme1BG.pcx", "data/levels/Theme1.dat", "a.txt", "A.TXT", "b.TXT", "B.txt"}) {
+    testsupport::WriteFile(file, file);  // each file holds its own name
+  }
+  EXPECT_EQ(MatchFileCase(HostPath(c.gameName)), c.found);
+  std::FILE* file = HostOpen(c.gameName, "rb");
+  ASSERT_NE(file, nullptr);
+  char text[64] = {};
+  std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  EXPECT_EQ(text, std::filesystem::path(c.found).lexically_normal().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, FileCaseTest,
+    testing::Values(CaseLookup{"ExactName", "data\\Theme1BG.pcx", "data/Theme1BG.pcx"},
+                    CaseLookup{"NameInAnotherCase", "data\\theme1bg.PCX", "data/Theme1BG.pcx"},
+                    CaseLookup{"FoldersInAnotherCase", "DATA\\Levels\\THEME1.DAT", "data/levels/Theme1.dat"},
+                    CaseLookup{"ExactNameWinsOverAnotherCase", "A.TXT", "A.TXT"},
+                    CaseLookup{"OfSeveralMatchesTheFirstInByteOrder", "b.txt", "B.txt"},
+                    CaseLookup{"DotFoldersStay", "./data/../data/THEME1BG.pcx", "./data/../data/Theme1BG.pcx"}),
+    [](const testing::TestParamInfo<CaseLookup>& info) { return info.param.name; });
+
+TEST(FileNames, WhatMatchesNothingStaysAsWrittenAndIsCreatedThere) {
+  testsupport::ScratchDir scratch(false);
+  testsupport::WriteFile("data/vexlin.log", "old");
+  EXPECT_EQ(MatchFileCase("Data/Missing/file.pcx"), "data/Missing/file.pcx");
+  EXPECT_EQ(HostOpen("data\\missing.pcx", "rb"), nullptr);
+  // Writing: into the folder in whatever case it has, onto the file that exists in another case.
+  for (const char* name : {"DATA\\New.log", "Data\\VEXLIN.LOG"}) {
+    std::FILE* file = HostOpen(name, "w");
+    ASSERT_NE(file, nullptr) << name;
+    std::fputs("new", file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(testsupport::ReadFile("data/New.log"), "new");
+  EXPECT_EQ(testsupport::ReadFile("data/vexlin.log"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), std::filesystem::directory_iterator()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The best scores follow the log: the player's data folder when the game directory is shared,
+// beside the game in a writable build; the replacement and the set-aside copy lie beside them.
+TEST_F(HostPlacesTest, BestScoresGoToThePlayersDataFolderWhenShared) {
+  testmode::Scope scope;
+  const fs::path absolute = root_ / "xdg-data";
+  const struct {
+    const char* what;
+    std::string dataHome;
+    fs::path folder;
+  } cases[] = {
+      {"XDG_DATA_HOME unset", "", Home() / ".local/share/ombrix"},
+      {"XDG_DATA_HOME relative", "relative/data", Home() / ".local/share/ombrix"},
+      {"XDG_DATA_HOME absolute", absolute.string(), absolute / "ombrix"},
+  };
+  for (const auto& c : cases) {
+    filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), Home().string(), "", "", c.dataHome});
+    EXPECT_EQ(HostPath("data\\scores.txt"), (c.folder / "scores.txt").string()) << c.what;
+    EXPECT_EQ(HostPath("data\\scores.txt.new"), (c.folder / "scores.txt.new").string()) << c.what;
+  }
+  filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", "", absolute.string()});
+  EXPECT_EQ(HostPath("data\\scores.txt"), (Build() / "data/scores.txt").string());
+}
+
+}  // namespace

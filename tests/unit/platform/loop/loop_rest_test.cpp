@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The rests' rules on a fake clock and event source: which question waits, and for how long.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/core/core_keys.h"
+#include "platform/loop/loop_rest.h"
+
+namespace {
+
+using rest::Clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// A clock that moves only when a rest waits, an event count the test moves, and a record of the
+// waits: each one's end as a span from the moment it began.
+struct Fake {
+  Clock::time_point now = Clock::time_point(microseconds(5'000'300));  // 0.3 ms into millisecond 5000
+  uint32_t events = 0;
+  bool controller = false;
+  std::vector<Clock::duration> waits;
+  int pumpPasses = 0;
+};
+Fake fake;
+
+const rest::Source kFakeSource{
+    [] { return fake.now; },
+    [](Clock::time_point until) {
+      fake.waits.push_back(until - fake.now);
+      if (until > fake.now) fake.now = until;
+      return false;  // nothing came
+    },
+    [] { return fake.events; },
+    [](bool) { ++fake.pumpPasses; },
+    [] { return true; },
+    [] { return fake.controller; },
+    [] { return Clock::time_point::max(); },
+    [] { return 0; },
+};
+
+class RestRules : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake = Fake{};
+    rest::UseSource(&kFakeSource);
+  }
+  void TearDown() override { rest::UseSource(nullptr); }
+
+  // Rests until the loop no longer counts as watching the clock: its first rest clears that.
+  void RestOnce() {
+    rest::AskKeyState(VK_SPACE);
+    rest::AskKeyState(VK_SPACE);
+    ASSERT_EQ(fake.waits.size(), 1u);
+    fake.waits.clear();
+  }
+};
+
+TEST_F(RestRules, AQuestionAskedAgainInTheSameMillisecondWaitsForTheNext) {
+  rest::AskKeyState(VK_LEFT);
+  EXPECT_TRUE(fake.waits.empty());
+  rest::AskKeyState(VK_LEFT);
+  ASSERT_EQ(fake.waits.size(), 1u);
+  EXPECT_EQ(fake.waits[0], microseconds(700));  // to the start of millisecond 5001
+  // Another key is another question; and an event in between means something new to see.
+  rest::AskKeyState(VK_RIGHT);
+  fake.events = 1;
+  rest::AskKeyState(VK_LEFT);
+  rest::AskMessage();
+  rest::AskSoundStatus();
+  EXPECT_EQ(fake.waits.size(), 1u);
+}
+
+TEST_F(RestRules, TheTickCountRestsOnlyFromItsFourthAskingInAMillisecond) {
+  for (int asking = 1; asking <= 3; ++asking) {
+    rest::AskTickCount();
+    EXPECT_TRUE(fake.waits.empty()) << "asking " << asking;
+  }
+  rest::AskTickCount();
+  ASSERT_EQ(fake.waits.size(), 1u);
+  EXPECT_EQ(fake.waits[0], microseconds(700));
+}
+
+TEST_F(RestRules, ALoopThatReadsNeitherClockNorSoundWaitsForInputAtMostTwentyMilliseconds) {
+  RestOnce();
+  rest::AskMessage();
+  rest::AskMessage();
+  ASSERT_EQ(fake.waits.size(), 1u);
+  EXPECT_EQ(fake.waits[0], milliseconds(20));
+}
+
+TEST_F(RestRules, ALoopThatReadsTheClockOrASoundRestsAMillisecond) {
+  for (void (*read)() : {rest::AskTickCount, rest::AskSoundStatus}) {
+    RestOnce();
+    read();
+    rest::AskMessage();
+    rest::AskMessage();
+    ASSERT_EQ(fake.waits.size(), 1u);
+    EXPECT_LE(fake.waits[0], milliseconds(1));
+    fake.waits.clear();
+  }
+}
+
+TEST_F(RestRules, WithAControllerPluggedInTheLongRestIsAMillisecond) {
+  fake.controller = true;
+  RestOnce();
+  rest::AskMessage();
+  rest::AskMessage();
+  ASSERT_EQ(fake.waits.size(), 1u);
+  EXPECT_LE(fake.waits[0], milliseconds(1));
+}
+
+}  // namespace
