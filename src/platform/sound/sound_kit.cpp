@@ -173,6 +173,7 @@ bool KitInit() {
   const int rate = testmode::Active() ? kTestRate : OpenDevice(CurrentMixer);
   if (rate == 0) return Fail(kDeviceFailed);
   state.mixer = std::make_unique<Mixer>(rate);
+  state.mixer->Hold(DeviceHeld());
   state.running = true;
   return true;
 }
@@ -255,6 +256,7 @@ int KitLastError() { return state.lastError; }
 void KitHoldOutput(bool hold) {
   BeforeOperation();  // test mode: the mix catches up to this moment first
   HoldDevice(hold);
+  if (state.mixer != nullptr) WithMixer([hold](Mixer& mixer) { mixer.Hold(hold); return true; });
 }
 
 const char* KitErrorMessage(int errorCode) {
