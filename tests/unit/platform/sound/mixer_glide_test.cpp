@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/sound/sound_kit_mixer.h"
 #include "unit/sound_fixture.h"
@@ -228,5 +231,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<Source, RestartCase>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// The real back end on SDL's dummy audio driver, which pulls the mix at the device's own pace: the
+// device plays on through the hold, so its buffers carry the glide and the silence.
+class DeviceHoldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override {
+    KitHoldOutput(false);
+    KitClose();
+    soundkittest::TapDevice(false);
+    soundkittest::TakeDeviceTap();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  // Takes what the device was handed until `done` holds for it, or about five seconds have passed.
+  bool TapUntil(const std::function<bool(const std::vector<int16_t>&)>& done) {
+    for (int i = 0; i < 500; ++i) {
+      const std::vector<int16_t> part = soundkittest::TakeDeviceTap();
+      tap_.insert(tap_.end(), part.begin(), part.end());
+      if (done(tap_)) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
+  static size_t SilentTail(const std::vector<int16_t>& mix) { return Frames(mix) - AudibleFrames(mix); }
+  testsupport::ScratchDir scratch_;
+  std::vector<int16_t> tap_;
+};
+
+TEST_F(DeviceHoldTest, TheDeviceGlidesToSilenceAndPlaysOnFromThere) {
+  testsupport::WriteFile("data/tone.wav", ToneWave());
+  ASSERT_TRUE(KitStartup());
+  ASSERT_TRUE(KitInit()) << KitErrorMessage(KitLastError());
+  ASSERT_TRUE(KitStartBackgroundPlay(0));
+  ASSERT_TRUE(KitOpenChannels(32));
+  ASSERT_TRUE(KitAllocAutoEffectChannels(6));
+  soundkittest::TapDevice(true);
+  const KitPlayHandle playing =
+      KitPlaySample(KitLoadWaveSample("data\\tone.wav", true), kKitAnyEffectChannel, 100, 44100, 64, 0);
+  ASSERT_NE(playing, 0u);
+  ASSERT_TRUE(TapUntil([](const std::vector<int16_t>& mix) { return Peak(mix) > 30000 && Frames(mix) > 8000; }));
+  const int ownStep = LargestStep(tap_);
+  const size_t heldFrom = Frames(tap_);
+  KitHoldOutput(true);
+  EXPECT_TRUE(TapUntil([](const std::vector<int16_t>& mix) { return SilentTail(mix) > 8000; }))
+      << "the held device does not fall silent";
+  KitHoldOutput(false);
+  const size_t heldTo = Frames(tap_);
+  EXPECT_TRUE(TapUntil([heldTo](const std::vector<int16_t>& mix) {
+    return Frames(mix) > heldTo + 8000 && Peak(mix, heldTo) > 30000;
+  })) << "the sound does not come back";
+  EXPECT_LE(LargestStep(tap_), ownStep + GlideSlope(32000));
+  EXPECT_GT(Peak(tap_, heldFrom, heldFrom + kRampFrames / 2), 0) << "cut at once";
+}
 
 }  // namespace
