@@ -152,6 +152,7 @@ bool KitInit() {
   const int rate = Installed().open(CurrentMixer);
   if (rate == 0) return Fail(kDeviceFailed);
   state.mixer = std::make_unique<Mixer>(rate);
+  state.mixer->Hold(DeviceHeld());
   state.running = true;
   return true;
 }
@@ -234,6 +235,7 @@ int KitLastError() { return state.lastError; }
 void KitHoldOutput(bool hold) {
   BeforeOperation();  // test mode: the mix catches up to this moment first
   HoldDevice(hold);
+  if (state.mixer != nullptr) WithMixer([hold](Mixer& mixer) { mixer.Hold(hold); return true; });
 }
 
 const char* KitErrorMessage(int errorCode) {

@@ -24,7 +24,8 @@ Device device;
 bool held = false;  // see HoldDevice
 
 void ApplyPause() {
-  if (device.id != 0) SDL_PauseAudioDevice(device.id, device.paused || held ? 1 : 0);
+  // A hold leaves the device running: the mixer glides to silence and then gives only silence.
+  if (device.id != 0) SDL_PauseAudioDevice(device.id, device.paused ? 1 : 0);
 }
 
 // SDL's audio thread. The main thread changes the mixer only under the device lock.
@@ -86,7 +87,7 @@ uint64_t DeviceStartFrame(const Mixer& mixer) {
   if (device.lastMix == 0 || device.rate == 0) return mixed;
   const uint64_t since = SDL_GetPerformanceCounter() - device.lastMix;
   const uint64_t frames = since * static_cast<uint64_t>(device.rate) / SDL_GetPerformanceFrequency();
-  return mixed + std::min(frames, device.bufferFrames);
+  return mixed + mixer.FramesToCome(std::min(frames, device.bufferFrames));
 }
 
 uint64_t RealClockMs() { return SDL_GetTicks64(); }

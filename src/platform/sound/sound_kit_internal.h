@@ -80,7 +80,7 @@ void DetachDevice();         // from now on the device gets silence and the mixe
 uint64_t DeviceStartFrame(const Mixer& mixer);  // under the device lock
 uint64_t RealClockMs();
 void PauseDevice(bool paused);
-void HoldDevice(bool held);  // paused whatever PauseDevice asks; survives closing and reopening
+void HoldDevice(bool held);  // the pause: the device plays on while the kit holds its mixer; survives reopening
 bool DeviceHeld();
 void LockDevice();
 void UnlockDevice();

@@ -254,17 +254,16 @@ void ToInt16(const float* left, const float* right, int16_t* out, size_t frames)
 }  // namespace
 
 Mixer::Mixer(int outputRate)
-    : outputRate_(outputRate > 0 ? outputRate : 44100), mix_(2 * kBlockFrames), scratch_(2 * kBlockFrames),
-      gains_(kBlockFrames), staging_(kBlockFrames) {
+    : outputRate_(outputRate > 0 ? outputRate : 44100),
+      rampFrames_(static_cast<size_t>(std::max(1, outputRate_ * kMixerRampMs / 1000))), level_(rampFrames_),
+      mix_(2 * kBlockFrames), scratch_(2 * kBlockFrames), gains_(kBlockFrames), holdGains_(kBlockFrames),
+      staging_(kBlockFrames) {
   voices_.reserve(64);
 }
 
 Mixer::~Mixer() = default;
 
-float Mixer::RampStep() const {
-  const int rampFrames = std::max(1, outputRate_ * kMixerRampMs / 1000);
-  return 1.0f / static_cast<float>(rampFrames);
-}
+float Mixer::RampStep() const { return 1.0f / static_cast<float>(rampFrames_); }
 
 Mixer::Voice* Mixer::Find(uint32_t handle) {
   for (Voice& voice : voices_)
@@ -316,20 +315,25 @@ bool Mixer::PlaySample(uint32_t handle, uint32_t owner, std::shared_ptr<const Sa
   if (sample == nullptr || rate == 0) return false;
   const int channel = TakeChannel(priority);
   if (channel < 0) return false;
-  for (Voice& other : voices_)
-    if (other.owner == owner && other.stopping) other.done = true;
   Voice voice;
+  voice.startAt = std::max(at, mixed_);
+  // The owner's playings that glide out make room for this one: it rises as they fall, so a sound
+  // stopped and started again never ends the old playing with a click nor sounds louder than one.
+  const float waited = static_cast<float>(voice.startAt - mixed_) * RampStep();
+  float fading = 0;
+  for (const Voice& other : voices_)
+    if (other.owner == owner && other.stopping && !other.done) fading += std::max(0.0f, other.gain - waited);
   voice.handle = handle;
   voice.owner = owner;
   voice.channel = channel;
   voice.priority = priority;
   voice.order = nextOrder_++;
   voice.step = (static_cast<uint64_t>(rate) << 32) / static_cast<uint64_t>(outputRate_);
-  voice.gain = voice.target = VolumeGain(volume);
+  voice.target = VolumeGain(volume);
+  voice.gain = std::max(0.0f, voice.target - fading);
   const float pan = static_cast<float>(std::clamp(panning, -kMixerPanRange, kMixerPanRange));
   voice.left = std::min(1.0f, (kMixerPanRange - pan) / kMixerPanRange);
   voice.right = std::min(1.0f, (kMixerPanRange + pan) / kMixerPanRange);
-  voice.startAt = std::max(at, mixed_);
   voice.done = sample->FrameCount() == 0;
   if (voice.done) voice.channel = -1;
   const uint64_t end = static_cast<uint64_t>(sample->FrameCount()) << 32;
@@ -365,8 +369,10 @@ bool Mixer::Stop(uint32_t handle) {
 bool Mixer::SetVolume(uint32_t handle, int volume) {
   if (!IsSounding(handle)) return false;
   Voice& voice = *Find(handle);
-  voice.target = VolumeGain(volume);
-  if (!Started(voice)) voice.gain = voice.target;
+  const float wanted = VolumeGain(volume);
+  // Not yet heard: the volume applies from the first frame, less what still rises under a fade.
+  if (!Started(voice)) voice.gain = std::max(0.0f, wanted - (voice.target - voice.gain));
+  voice.target = wanted;
   return true;
 }
 
@@ -459,9 +465,40 @@ void Mixer::MixMusic(Voice& voice, float* left, float* right, size_t frames, boo
   voice.done = got < frames || (voice.stopping && voice.gain <= 0);
 }
 
+// The whole output's glide over the next `frames` frames (at most a block): its gains go to
+// holdGains_; returns how many frames it lasts.
+size_t Mixer::GlideOutput(size_t frames) {
+  size_t count = 0;
+  while (count < frames && (held_ ? level_ > 0 : level_ < rampFrames_)) {
+    level_ = held_ ? level_ - 1 : level_ + 1;
+    holdGains_[count++] = static_cast<float>(level_) / static_cast<float>(rampFrames_);
+  }
+  return count;
+}
+
+void Mixer::ScaleByGlide(size_t frames) {
+  for (size_t frame = 0; frame < frames; ++frame) {
+    mix_[frame] *= holdGains_[frame];
+    mix_[kBlockFrames + frame] *= holdGains_[frame];
+  }
+}
+
+void Mixer::Pass(size_t frames) {
+  const size_t glide = std::min(frames, held_ ? level_ : rampFrames_ - level_);
+  level_ = held_ ? level_ - glide : level_ + glide;
+  mixed_ += held_ ? glide : frames;
+}
+
 void Mixer::Mix(int16_t* out, size_t frames, bool renderMusic) {
   while (frames > 0) {
-    const size_t block = std::min(frames, kBlockFrames);
+    if (held_ && level_ == 0) {
+      // Held and silent: the playings wait where they are.
+      std::fill_n(out, 2 * frames, int16_t{0});
+      return;
+    }
+    size_t block = std::min(frames, kBlockFrames);
+    const size_t glide = GlideOutput(block);
+    if (held_) block = glide;  // the rest is held silence
     std::fill_n(mix_.begin(), block, 0.0f);
     std::fill_n(mix_.begin() + kBlockFrames, block, 0.0f);
     for (Voice& voice : voices_) {
@@ -477,6 +514,7 @@ void Mixer::Mix(int16_t* out, size_t frames, bool renderMusic) {
       else
         MixMusic(voice, left, right, block - skip, renderMusic);
     }
+    ScaleByGlide(glide);
     mixed_ += block;
     ToInt16(mix_.data(), mix_.data() + kBlockFrames, out, block);
     out += 2 * block;

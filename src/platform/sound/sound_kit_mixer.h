@@ -1,6 +1,7 @@
 // The kit's mixer: effect channels with priorities, music streams, volume ramps and the stereo mix.
 // Knows nothing of SDL: the kit feeds it and guards it, and the device or a test pulls its output.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,9 +42,10 @@ class Mixer {
 
   // Starts a sample on a free effect channel, or on the channel of the oldest playing of the lowest
   // priority when that priority is not higher than `priority`. False when no channel can be had.
-  // `owner` groups playings for StopOwner (the kit passes the sample's handle); a new playing ends
-  // its owner's fading playings, so fade-outs of one sample never pile up. `at` is the mix frame
-  // (see MixedFrames) the sound begins on, or the next one mixed when that has passed.
+  // `owner` groups playings for StopOwner (the kit passes the sample's handle). A new playing lets
+  // its owner's fading playings glide out and rises as they fall, so one sample's playings together
+  // are never louder than one of them. `at` is the mix frame (see MixedFrames) the sound begins on,
+  // or the next one mixed when that has passed.
   bool PlaySample(uint32_t handle, uint32_t owner, std::shared_ptr<const SampleData> sample,
                   int priority, uint32_t rate, int volume, int panning, uint64_t at = kMixerNow);
   void PlayMusic(uint32_t handle, uint32_t owner, std::unique_ptr<MusicStream> stream, int volume);
@@ -61,12 +63,20 @@ class Mixer {
   bool Busy() const;
   size_t Voices() const { return voices_.size(); }
 
+  // Holding (the pause) glides the whole output down over the ramp's length; then the mix is
+  // silence and nothing moves on, neither the playings nor the mix's clock. Letting go glides back
+  // up from where everything stood.
+  void Hold(bool hold) { held_ = hold; }
+  // Of the next `frames` frames mixed, those that move the mix on: all of them, or while held only
+  // what is left of the glide down.
+  uint64_t FramesToCome(uint64_t frames) const { return held_ ? std::min<uint64_t>(frames, level_) : frames; }
+
   // Mixes `frames` stereo frames into `out` (interleaved int16). Without `renderMusic` the music
   // streams are not read (their ramps still run): used when nobody listens.
   void Mix(int16_t* out, size_t frames, bool renderMusic = true);
   // Moves the mix on by `frames` silent frames; only while nothing is Busy.
-  void Pass(size_t frames) { mixed_ += frames; }
-  // Frames mixed (or passed) since the mixer was made: the mix's clock.
+  void Pass(size_t frames);
+  // Frames mixed (or passed) since the mixer was made, held silence left out: the mix's clock.
   uint64_t MixedFrames() const { return mixed_; }
 
   struct Voice {
@@ -101,14 +111,20 @@ class Mixer {
   void MixSample(Voice& voice, float* left, float* right, size_t frames);
   void MixMusic(Voice& voice, float* left, float* right, size_t frames, bool render);
   float RampStep() const;
+  size_t GlideOutput(size_t frames);
+  void ScaleByGlide(size_t frames);
 
   int outputRate_;
   int effectChannels_ = 0;
   uint64_t nextOrder_ = 0;
   uint64_t mixed_ = 0;
+  bool held_ = false;
+  size_t rampFrames_;            // the ramp's length in output frames
+  size_t level_;                 // the whole output's gain in frames of its glide: rampFrames_ is full
   std::vector<Voice> voices_;
   std::vector<float> mix_;       // one block of the float mix: its left values, then its right values
   std::vector<float> scratch_;   // one block of a music stream
   std::vector<float> gains_;     // one block of a ramp's gains
+  std::vector<float> holdGains_; // one block of the whole output's glide
   std::vector<uint64_t> staging_;  // one block of gathered sample values
 };
