@@ -9,9 +9,14 @@
 #                   (default /usr/local; DESTDIR is honoured)
 #   make uninstall  removes what the last install wrote (DESTDIR as for the install)
 #   make deb        a Debian package of the same install, in build/package/
+#   make windows            the game, tools and tests cross-built for 64-bit Windows in build-windows/
+#   make windows-zip        Ombrix-<version>-win64.zip, in build-windows/package/
+#   make windows-installer  its NSIS installer, in build-windows/package/
+#   make windows-test       the Windows suite under Wine on a headless X server
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
+WINDOWS_BUILD_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The sanitizer build is for finding faults, not for speed: -O1 keeps it quick to build and to run.
@@ -24,7 +29,8 @@ PREFIX ?= /usr/local
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb clean
+.PHONY: all deps configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb clean \
+        windows windows-zip windows-installer windows-test
 
 all: build
 
@@ -84,6 +90,21 @@ uninstall:
 deb: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# The Windows side needs the native build only for its data set.
+windows: deps
+	@scripts/deps.sh scripts/packages-windows.txt
+	@$(MAKE) --no-print-directory configure
+	JOBS=$(JOBS) scripts/windows/build.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+windows-zip: windows
+	scripts/windows/package.sh zip $(WINDOWS_BUILD_DIR)
+
+windows-installer: windows
+	scripts/windows/package.sh installer $(WINDOWS_BUILD_DIR)
+
+windows-test: windows
+	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
