@@ -57,8 +57,8 @@ build_libsdl2() {
   cmake --build "$b" -j "$jobs" >&2
   cmake --install "$b" --strip >&2
   # The game has its own main and is linked as a windowed program by its own build: SDL's .pc file
-  # names only the library, not SDL2main and -mwindows.
-  sed -i 's/^Libs: .*/Libs: -L${libdir} -lSDL2/' "$out/lib/pkgconfig/sdl2.pc"
+  # names only the library, not SDL2main and -mwindows, and does not rename main.
+  sed -i 's/^Libs: .*/Libs: -L${libdir} -lSDL2/; s/ -Dmain=SDL_main//' "$out/lib/pkgconfig/sdl2.pc"
 }
 
 build_ffmpeg() {
@@ -85,8 +85,9 @@ build_ffmpeg() {
 build_libopenmpt() {
   local src=$1 out=$2 b="$deps/work/libopenmpt"
   rm -rf "$b" && mkdir -p "$b"
+  # Without debug information: it would only be stripped from the game.
   (cd "$b" && "$src/configure" --prefix="$out" --host=$mingw CC=$mingw-gcc-posix CXX=$mingw-g++-posix \
-    --enable-static --disable-shared --without-zlib --without-mpg123 --without-ogg --without-vorbis \
+    CFLAGS=-O2 CXXFLAGS=-O2 --enable-static --disable-shared --without-zlib --without-mpg123 --without-ogg --without-vorbis \
     --without-vorbisfile --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sdl2 \
     --without-sndfile --without-flac --disable-openmpt123 --disable-examples --disable-tests \
     --disable-doxygen-doc >&2)

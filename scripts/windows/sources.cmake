@@ -1,19 +1,43 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The platform's Windows back end: each src/**/*_windows.cpp stands in, on Windows, for the file
-# beside it of the same name without the suffix; elsewhere it is left out.
-file(GLOB_RECURSE OMBRIX_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*_windows.cpp)
-if(OMBRIX_WINDOWS_SOURCES)
-  list(REMOVE_ITEM OMBRIX_SOURCES ${OMBRIX_WINDOWS_SOURCES})
-endif()
+# The Windows back end's sources: each *_windows.cpp stands in, on Windows, for the file beside it of
+# the same name without the suffix; elsewhere it is left out.
+
+# Test files that only run on Linux, each for the facility it needs: the data generators (built
+# natively only, the Windows build takes their data) and the XDG places of an installed tree.
+set(OMBRIX_LINUX_ONLY_TEST_FILES
+    data_images_test.cpp   # runs datagen_images
+    data_media_test.cpp    # runs datagen_media
+    data_icons_test.cpp    # runs datagen_images
+    host_places_test.cpp)  # XDG folders, Unix permissions
+
+# Picks the sources of `list_name` for the system built for.
+function(ombrix_pick_sources list_name)
+  set(sources ${${list_name}})
+  set(windows_sources ${sources})
+  list(FILTER windows_sources INCLUDE REGEX "_windows\\.cpp$")
+  if(windows_sources)
+    list(REMOVE_ITEM sources ${windows_sources})
+  endif()
+  if(WIN32)
+    foreach(windows_source ${windows_sources})
+      string(REGEX REPLACE "_windows\\.cpp$" ".cpp" stood_in ${windows_source})
+      list(REMOVE_ITEM sources ${stood_in})
+    endforeach()
+    list(APPEND sources ${windows_sources})
+    foreach(linux_only ${OMBRIX_LINUX_ONLY_TEST_FILES})
+      list(FILTER sources EXCLUDE REGEX "/${linux_only}$")
+    endforeach()
+  endif()
+  set(${list_name} ${sources} PARENT_SCOPE)
+endfunction()
+
+ombrix_pick_sources(OMBRIX_SOURCES)
 if(WIN32)
-  foreach(windows_source ${OMBRIX_WINDOWS_SOURCES})
-    string(REGEX REPLACE "_windows\\.cpp$" ".cpp" stood_in ${windows_source})
-    list(REMOVE_ITEM OMBRIX_SOURCES ${stood_in})
-  endforeach()
-  list(APPEND OMBRIX_SOURCES ${OMBRIX_WINDOWS_SOURCES})
   # Every program carries its C and C++ runtimes and the thread library: only SDL2's and FFmpeg's
   # DLLs (named by full path, so they stay imports) lie beside it.
   add_link_options(-static)
-  # The suite's programs run under Wine through ctest (scripts/windows/wine-run.sh).
+  # Our programs have their own main: SDL's header must not rename it for SDL2main.
+  add_compile_definitions(SDL_MAIN_HANDLED)
+  # The suite's programs run under Wine through ctest.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/windows/wine-run.sh)
 endif()

@@ -7,18 +7,24 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 stamp=$WINEPREFIX/.ombrix-ready
-[ -f "$stamp" ] && exit 0
+warm=$WINEPREFIX/.ombrix-warm  # the first window was made (only on a display)
+done_already() { [ -f "$stamp" ] && { [ -z "${DISPLAY:-}" ] || [ -f "$warm" ]; }; }
+done_already && exit 0
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9> "$WINEPREFIX.lock"
 flock 9
-[ -f "$stamp" ] && exit 0
+done_already && exit 0
 start=$SECONDS
-rm -rf "$WINEPREFIX"
-wineboot -i > /dev/null 2>&1
-wineserver -w
-wineserver -p 300
-warmup=$WINEPREFIX/ombrix-warmup.exe
-x86_64-w64-mingw32-gcc -O1 -mwindows -o "$warmup" "$here/wine-warmup.c"
-if [ -n "${DISPLAY:-}" ]; then timeout 60 wine "$warmup" > /dev/null 2>&1 || true; fi
-touch "$stamp"
+if [ ! -f "$stamp" ]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i > /dev/null 2>&1
+  wineserver -w
+  touch "$stamp"
+fi
+if [ -n "${DISPLAY:-}" ]; then
+  warmup=$WINEPREFIX/ombrix-warmup.exe
+  x86_64-w64-mingw32-gcc -O1 -mwindows -o "$warmup" "$here/wine-warmup.c"
+  timeout 60 wine "$warmup" > /dev/null 2>&1 || true
+  touch "$warm"
+fi
 echo "Wine prefix ready in $((SECONDS - start)) s: $WINEPREFIX" >&2

@@ -17,6 +17,7 @@
 #include "platform/system/system_test_mode.h"
 #include "platform/system/system_window.h"
 #include "unit/display_fixture.h"
+#include "support/host_process.h"
 
 namespace {
 
@@ -406,7 +407,7 @@ struct DummyWindow {
     const char* before = std::getenv("SDL_VIDEODRIVER");
     hadDriver = before != nullptr;
     savedDriver = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testsupport::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     displaytest::AcceptInvisibleVideo(true);
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
@@ -430,9 +431,9 @@ struct DummyWindow {
     if (device) device->Release();
     displaytest::AcceptInvisibleVideo(false);
     if (hadDriver) {
-      setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+      testsupport::SetEnvironment("SDL_VIDEODRIVER", savedDriver.c_str());
     } else {
-      unsetenv("SDL_VIDEODRIVER");
+      testsupport::UnsetEnvironment("SDL_VIDEODRIVER");
     }
   }
 };

@@ -5,6 +5,7 @@
 #include "logged_fixture.h"
 #include "sound/sound_system.h"
 #include "sound_fixture.h"
+#include "support/host_process.h"
 
 using namespace soundfixture;
 using soundkittest::Op;
@@ -187,10 +188,10 @@ class NoDeviceTest : public LoggedTest {
   void SetUp() override {
     LoggedTest::SetUp();
     ResetSoundGlobals();
-    setenv("SDL_AUDIODRIVER", "ombrix-no-such-driver", 1);
+    testsupport::SetEnvironment("SDL_AUDIODRIVER", "ombrix-no-such-driver");
   }
   void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
+    testsupport::UnsetEnvironment("SDL_AUDIODRIVER");
     KitClose();
     ResetSoundGlobals();
     LoggedTest::TearDown();
