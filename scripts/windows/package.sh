@@ -40,7 +40,8 @@ walk() {
     system_dll "$dll" && continue
     found=
     for prefix in "${prefixes[@]}"; do
-      found=$(find "$prefix/bin" -maxdepth 1 -iname "$dll" -print -quit 2>/dev/null)
+      [ -d "$prefix/bin" ] || continue
+      found=$(find "$prefix/bin" -maxdepth 1 -iname "$dll" -print -quit)
       [ -n "$found" ] && break
     done
     if [ -z "$found" ]; then
