@@ -32,5 +32,8 @@ start=$SECONDS
 "$here/wine-prefix.sh"
 echo "windows-test: Wine prefix ready after $((SECONDS - start)) s"
 . "$here/wine-env.sh"
-wineserver -p 600
+wineserver -p 600 2>/dev/null || true  # kept up between the tests
+# Wine's own services start with the first program and live on with the server: started here, they
+# do not hold a test's output open, where ctest would wait for them to end.
+wineboot < /dev/null > /dev/null 2>&1
 ctest --test-dir "$windows" --output-on-failure -j "$jobs" "$@"

@@ -111,6 +111,17 @@ const HostPlaces& CurrentPlaces() {
   return data.places;
 }
 
+// Every file is opened as bytes, as on Linux: the game writes its own CR LF line ends, and a text
+// mode would double them on writing and drop them (and stop at a Ctrl+Z) on reading.
+std::wstring BinaryMode(const char* mode) {
+  std::wstring wide;
+  for (const char* c = mode; *c != '\0'; ++c) {
+    if (*c != 't') wide += static_cast<wchar_t>(*c);  // Linux ignores "t" too
+  }
+  if (wide.find(L'b') == std::wstring::npos) wide += L'b';
+  return wide;
+}
+
 std::string GameSeparators(std::string_view gameName) {
   std::string path(gameName);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -162,8 +173,7 @@ std::FILE* HostOpen(const char* gameName, const char* mode) {
     std::error_code error;
     fs::create_directories(HostFsPath(places.stateDir), error);
   }
-  const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(HostFsPath(path).c_str(), wideMode.c_str());
+  return _wfopen(HostFsPath(path).c_str(), BinaryMode(mode).c_str());
 }
 
 namespace filestest {
