@@ -13,9 +13,14 @@ start=$SECONDS
 DEPS="$windows/deps" JOBS=$jobs "$here/deps.sh"
 echo "windows: libraries ready after $((SECONDS - start)) s"
 cmake --build "$native" -j "$jobs" --target game_data windows_icon
-if [ ! -f "$windows/build.ninja" ]; then
-  cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/$windows/deps/toolchain.cmake" \
+# Libraries built afresh (another version or recipe) make a fresh configuration: CMake keeps what it
+# found of the old ones.
+toolchain=$windows/deps/toolchain.cmake
+if [ ! -f "$windows/build.ninja" ] || ! cmp -s "$toolchain" "$windows/toolchain.used"; then
+  rm -f "$windows/CMakeCache.txt"
+  cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$(cd "$(dirname "$toolchain")" && pwd)/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DOMBRIX_NATIVE_BUILD_DIR="$(cd "$native" && pwd)"
+  cp "$toolchain" "$windows/toolchain.used"
 fi
 cmake --build "$windows" -j "$jobs"
 echo "windows: built in $((SECONDS - start)) s"

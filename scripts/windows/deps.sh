@@ -26,7 +26,10 @@ all=(libsdl2 ffmpeg libopenmpt googletest)
 log() { echo "windows deps: $*" >&2; }
 # A version as it goes into a folder name: no epoch.
 plain() { echo "${1#*:}"; }
-prefix_of() { echo "$deps/prefix-$1-$(plain "${version[$1]}")"; }
+# The prefix is keyed by the version and by the build's own recipe, so a changed configuration
+# (a decoder added, say) builds afresh.
+recipe() { { declare -f "build_$1"; declare -f licence_files; } | sha1sum | cut -c1-8; }
+prefix_of() { echo "$deps/prefix-$1-$(plain "${version[$1]}")-$(recipe "$1")"; }
 
 apt_updated=
 fetch() {
@@ -64,16 +67,16 @@ build_libsdl2() {
 build_ffmpeg() {
   local src=$1 out=$2 b="$deps/work/ffmpeg"
   rm -rf "$b" && mkdir -p "$b"
-  # Only what the game, its tools and its tests read and write: AVI with Cinepak, Microsoft Video 1 and
-  # raw frames, PCM sound. No --enable-gpl and no nonfree part: this build is LGPL 2.1 or later.
+  # Only what the game, its tools and its tests read and write: AVI with Cinepak, Microsoft Video 1,
+  # Motion JPEG and raw frames, PCM sound. No --enable-gpl and no nonfree part: this build is LGPL 2.1 or later.
   (cd "$b" && "$src/configure" --prefix="$out" --enable-cross-compile --target-os=mingw32 --arch=x86_64 \
     --cross-prefix=$mingw- --cc=$mingw-gcc-posix --cxx=$mingw-g++-posix --extra-ldflags=-static \
     --disable-everything --disable-programs --disable-doc --disable-avdevice --disable-avfilter \
     --disable-swresample --disable-postproc --disable-network --disable-autodetect --disable-debug \
     --enable-shared --disable-static \
     --enable-demuxer=avi --enable-muxer=avi --enable-protocol=file --enable-swscale \
-    --enable-decoder=cinepak,msvideo1,rawvideo,pcm_s16le,pcm_u8 \
-    --enable-encoder=cinepak,msvideo1,rawvideo,pcm_s16le,pcm_u8 >&2)
+    --enable-decoder=cinepak,msvideo1,mjpeg,rawvideo,pcm_s16le,pcm_u8 \
+    --enable-encoder=cinepak,msvideo1,mjpeg,rawvideo,pcm_s16le,pcm_u8 >&2)
   grep -q '^License: LGPL version 2.1 or later' "$b/ffbuild/config.log" 2>/dev/null ||
     grep -q 'LGPL version 2.1 or later' "$b/config.h" ||
     { log "ffmpeg: the configured licence is not LGPL 2.1 or later"; exit 1; }

@@ -36,4 +36,6 @@ wineserver -p 600 2>/dev/null || true  # kept up between the tests
 # Wine's own services start with the first program and live on with the server: started here, they
 # do not hold a test's output open, where ctest would wait for them to end.
 wineboot < /dev/null > /dev/null 2>&1
-ctest --test-dir "$windows" --output-on-failure -j "$jobs" "$@"
+skip=$(grep -v '^\s*#' "$here/linux-only-tests.txt" | grep -v '^\s*$' | paste -sd '|')
+echo "windows-test: leaving out the Linux-only tests of scripts/windows/linux-only-tests.txt"
+ctest --test-dir "$windows" --output-on-failure -j "$jobs" -E "$skip" "$@"

@@ -96,7 +96,7 @@ void CopyGameDirectory(const Run& run) {
   const fs::path game = OMBRIX_GAME_DIR;
   // File by file: a directory copied over an existing one fails with mingw-w64's library.
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game / "data")) {
-    const fs::path target = "data" / fs::relative(entry.path(), game / "data");
+    const fs::path target = "data" / entry.path().lexically_relative(game / "data");
     if (entry.is_directory()) {
       fs::create_directories(target);
     } else {
