@@ -2,13 +2,12 @@
 # The Windows back end's sources: each *_windows.cpp stands in, on Windows, for the file beside it of
 # the same name without the suffix; elsewhere it is left out.
 
-# Test files that only run on Linux, each for the facility it needs: the data generators (built
-# natively only, the Windows build takes their data) and the XDG places of an installed tree.
+# Test files that only run on Linux: they run the data generators, which are built natively only (the
+# Windows build takes their data). Single tests that need Linux are named in linux-only-tests.txt.
 set(OMBRIX_LINUX_ONLY_TEST_FILES
     data_images_test.cpp   # runs datagen_images
     data_media_test.cpp    # runs datagen_media
-    data_icons_test.cpp    # runs datagen_images
-    host_places_test.cpp)  # XDG folders, Unix permissions
+    data_icons_test.cpp)   # runs datagen_images
 
 # Picks the sources of `list_name` for the system built for.
 function(ombrix_pick_sources list_name)
