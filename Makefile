@@ -104,7 +104,7 @@ windows-installer: windows
 	scripts/windows/package.sh installer $(WINDOWS_BUILD_DIR)
 
 windows-test: windows
-	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR)
+	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -138,6 +138,10 @@ for name in "${wanted[@]}"; do
     xargs -r sed -i "s|$out.partial|$out|g"
   mv "$out.partial" "$out"
   rm -rf "$deps/work/$name"
+  # Another version's or recipe's build of the same library is of no more use.
+  for stale in "$deps/prefix-$name-"*; do
+    [ "$stale" = "$out" ] || rm -rf "$stale"
+  done
   log "$name ${version[$name]}: built in $((SECONDS - start)) s"
 done
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # make windows-test: the cross-built suite through ctest, each program under Wine, on a private Xvfb
-# with openbox (without a window manager Wine waits two seconds on every window it destroys).
-#   test.sh WINDOWS_BUILD_DIR [ctest argument...]   (JOBS=N)
+# with openbox (without a window manager Wine waits two seconds on every window it destroys), then
+# seeded games played by both builds, whose logs must be the same bytes.
+#   test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [ctest argument...]   (JOBS=N)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-windows=$(cd "$1" && pwd); shift
+windows=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+shift 2
 jobs=${JOBS:-$(nproc)}
 
 pids=()
@@ -38,4 +41,7 @@ wineserver -p 600 2>/dev/null || true  # kept up between the tests
 wineboot < /dev/null > /dev/null 2>&1
 skip=$(grep -v '^\s*#' "$here/linux-only-tests.txt" | grep -v '^\s*$' | paste -sd '|')
 echo "windows-test: leaving out the Linux-only tests of scripts/windows/linux-only-tests.txt"
-ctest --test-dir "$windows" --output-on-failure -j "$jobs" -E "$skip" "$@"
+status=0
+ctest --test-dir "$windows" --output-on-failure -j "$jobs" -E "$skip" "$@" || status=$?
+JOBS=$jobs "$here/same_log.sh" "$native" "$windows" || status=$?
+exit $status
