@@ -42,7 +42,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -DSDL_MAIN_HANDLED -I"$top/src" -I"$
   -Wl,--wrap=$wrapped -static "${windows_libs[@]}" -lpsapi
 
 (cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" ./soak --games="$games" > soak.out)
-(cd "$work/windows" && OMBRIX_LOG_CAPTURE='games.log' "$here/wine-run.sh" soak.exe --games="$games" > soak.out)
+(cd "$work/windows" && OMBRIX_LOG_CAPTURE="$work/windows/games.log" "$here/wine-run.sh" soak.exe --games="$games" > soak.out)
 
 if cmp -s "$work/linux/games.log" "$work/windows/games.log"; then
   echo "same log: $(wc -l < "$work/linux/games.log") lines, $(wc -c < "$work/linux/games.log") bytes from $games games"
