@@ -408,6 +408,9 @@ struct DummyWindow {
     hadDriver = before != nullptr;
     savedDriver = before ? before : "";
     testsupport::SetEnvironment("SDL_VIDEODRIVER", "dummy");
+    // The pictures are read back after a present: only the software renderer keeps them there (the
+    // only one beside the dummy driver on Linux; Windows would offer Direct3D).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     displaytest::AcceptInvisibleVideo(true);
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
@@ -430,6 +433,7 @@ struct DummyWindow {
     if (primary) primary->Release();
     if (device) device->Release();
     displaytest::AcceptInvisibleVideo(false);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (hadDriver) {
       testsupport::SetEnvironment("SDL_VIDEODRIVER", savedDriver.c_str());
     } else {
