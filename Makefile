@@ -10,9 +10,14 @@
 #   make uninstall  removes what the last install wrote (DESTDIR as for the install)
 #   make deb        a Debian package of the same install, in build/package/
 #   make lint-deb   that package checked by lintian: fails on any error or warning
+#   make windows            the game, tools and tests cross-built for 64-bit Windows in build-windows/
+#   make windows-zip        Ombrix-<version>-win64.zip, in build-windows/package/
+#   make windows-installer  its NSIS installer, in build-windows/package/
+#   make windows-test       the Windows suite under Wine on a headless X server
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
+WINDOWS_BUILD_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The sanitizer build is for finding faults, not for speed: -O1 keeps it quick to build and to run.
@@ -29,7 +34,8 @@ SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 # left the tests out: it is configured again once they are.
 DEVELOPER_CONFIGURE = @test -f $(BUILD_DIR)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
-.PHONY: all deps deps-run configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean
+.PHONY: all deps deps-run configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean \
+        windows windows-zip windows-installer windows-test
 
 all: build
 
@@ -103,6 +109,21 @@ deb: deps
 
 lint-deb: deb
 	lintian --fail-on error,warning $(BUILD_DIR)/package/ombrix_*.deb
+
+# The Windows side needs the native build only for its data set.
+windows: deps
+	@scripts/deps.sh scripts/packages-windows.txt
+	@$(MAKE) --no-print-directory configure
+	JOBS=$(JOBS) scripts/windows/build.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+windows-zip: windows
+	scripts/windows/package.sh zip $(WINDOWS_BUILD_DIR)
+
+windows-installer: windows
+	scripts/windows/package.sh installer $(WINDOWS_BUILD_DIR)
+
+windows-test: windows
+	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

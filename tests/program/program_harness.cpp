@@ -95,7 +95,16 @@ class StepRunner {
 
 void CopyGameDirectory(const Run& run) {
   const fs::path game = OMBRIX_GAME_DIR;
-  fs::copy(game / "data", "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // File by file: a directory copied over an existing one fails with mingw-w64's library.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game / "data")) {
+    const fs::path target = "data" / entry.path().lexically_relative(game / "data");
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::create_directories(target.parent_path());
+      fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+  }
   fs::remove(kScratchLog);
   if (run.plainFiles) {
     const std::string command = std::string(OMBRIX_TOOLS_DIR) + "/jftool extract data/vexlin.jf -C . > /dev/null";

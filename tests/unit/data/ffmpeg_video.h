@@ -24,7 +24,7 @@ struct DecodedVideo {
 
 inline bool DecodeVideo(const std::filesystem::path& path, DecodedVideo* out) {
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+  if (avformat_open_input(&format, path.string().c_str(), nullptr, nullptr) < 0) return false;
   bool ok = avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams == 1;
   const AVStream* stream = ok ? format->streams[0] : nullptr;
   const AVCodec* codec = ok ? avcodec_find_decoder(stream->codecpar->codec_id) : nullptr;

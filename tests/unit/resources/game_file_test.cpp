@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"BackBeforeTheStartFromHere", -11, 1, -1, 10},
                       SeekCase{"PastTheEndFromHere", 91, 1, -1, 10}, SeekCase{"BackFromTheEnd", -100, 2, 0, 0},
                       SeekCase{"PastTheEndFromTheEnd", 1, 2, -1, 10},
-                      SeekCase{"HugeOffset", 0x7FFFFFFFFFFFFFF0L, 1, -1, 10},
+                      SeekCase{"HugeOffset", std::numeric_limits<long>::max() - 15, 1, -1, 10},
                       SeekCase{"UnknownOrigin", 0, 3, -1, 10}, SeekCase{"NegativeOrigin", 0, -1, -1, 10}),
     [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
 

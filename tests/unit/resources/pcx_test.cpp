@@ -2,8 +2,6 @@
 // surface, hostile headers, archive members, and SDL2_image as an independent reader.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -17,6 +15,7 @@
 #include "unit/logged_fixture.h"
 #include "unit/resources/archive_fixture.h"
 #include "writers/pcx_writer.h"
+#include "support/host_process.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE
 #include <SDL.h>
@@ -482,7 +481,7 @@ TEST_F(PcxTest, DumpToolWritesTheDecodedPixels) {
   }
   EXPECT_EQ(testsupport::ReadFile(out), expected);
   const std::string refused = tool + " " + (Dir() / "bad.pcx").string() + " " + out + " 2>" + (Dir() / "err.txt").string();
-  EXPECT_EQ(WEXITSTATUS(std::system(refused.c_str())), 1);
+  EXPECT_EQ(testsupport::ExitCodeOf(std::system(refused.c_str())), 1);
   EXPECT_EQ(testsupport::ReadFile(Dir() / "err.txt"), "Invalid pcx file!!\n");
 }
 

@@ -4,6 +4,7 @@
 
 #include "sound/sound_system.h"
 #include "unit/sound/sound_room_fixture.h"
+#include "support/host_process.h"
 
 using namespace soundfixture;
 using soundkittest::Op;
@@ -179,10 +180,10 @@ class NoDeviceTest : public LoggedTest {
   void SetUp() override {
     LoggedTest::SetUp();
     ResetSoundGlobals();
-    setenv("SDL_AUDIODRIVER", "ombrix-no-such-driver", 1);
+    testsupport::SetEnvironment("SDL_AUDIODRIVER", "ombrix-no-such-driver");
   }
   void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
+    testsupport::UnsetEnvironment("SDL_AUDIODRIVER");
     KitClose();
     ResetSoundGlobals();
     LoggedTest::TearDown();

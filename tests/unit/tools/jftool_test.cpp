@@ -1,7 +1,5 @@
 // The archive tool, run as a program: pack, list and extract round trips, refused names, bad archives.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +8,7 @@
 #include "resources/game_file.h"
 #include "unit/logged_fixture.h"
 #include "unit/resources/archive_fixture.h"
+#include "support/host_process.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ class JfToolTest : public LoggedTest {
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     command += " >tool.out 2>tool.err";
     const int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFile(Dir() / "tool.out"),
+    ToolRun run{testsupport::ExitCodeOf(status), testsupport::ReadFile(Dir() / "tool.out"),
             testsupport::ReadFile(Dir() / "tool.err")};
     fs::remove(Dir() / "tool.out");
     fs::remove(Dir() / "tool.err");

@@ -17,6 +17,7 @@
 #include "platform/core/core_test_mode.h"
 #include "platform/core/core_window.h"
 #include "unit/platform/display/display_fixture.h"
+#include "support/host_process.h"
 
 namespace {
 
@@ -406,7 +407,10 @@ struct DummyWindow {
     const char* before = std::getenv("SDL_VIDEODRIVER");
     hadDriver = before != nullptr;
     savedDriver = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testsupport::SetEnvironment("SDL_VIDEODRIVER", "dummy");
+    // The pictures are read back after a present: only the software renderer keeps them there (the
+    // only one beside the dummy driver on Linux; Windows would offer Direct3D).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     displaytest::AcceptInvisibleVideo(true);
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
@@ -429,10 +433,11 @@ struct DummyWindow {
     if (primary) primary->Release();
     if (device) device->Release();
     displaytest::AcceptInvisibleVideo(false);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (hadDriver) {
-      setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+      testsupport::SetEnvironment("SDL_VIDEODRIVER", savedDriver.c_str());
     } else {
-      unsetenv("SDL_VIDEODRIVER");
+      testsupport::UnsetEnvironment("SDL_VIDEODRIVER");
     }
   }
 };

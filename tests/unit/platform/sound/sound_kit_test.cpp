@@ -11,6 +11,7 @@
 #include "platform/loop/loop_clock.h"
 
 #include "unit/sound_fixture.h"
+#include "support/host_process.h"
 
 using namespace soundfixture;
 
@@ -692,12 +693,12 @@ TEST_F(SoundKitTest, EachFailureSwitchRefusesItsOperationOnly) {
 // The real back end on SDL's dummy audio driver, which pulls the mix at the device's own pace.
 class DeviceKitTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void SetUp() override { testsupport::SetEnvironment("SDL_AUDIODRIVER", "dummy"); }
   void TearDown() override {
     KitClose();
     soundkittest::TapDevice(false);
     soundkittest::TakeDeviceTap();
-    unsetenv("SDL_AUDIODRIVER");
+    testsupport::UnsetEnvironment("SDL_AUDIODRIVER");
   }
   // Polls (with short sleeps) until `done` or about five seconds have passed.
   static bool WaitFor(const std::function<bool()>& done) {
@@ -740,7 +741,7 @@ TEST_F(DeviceKitTest, SamplesAndModulesReachTheDeviceAndEnd) {
 }
 
 TEST_F(DeviceKitTest, NoDeviceMakesInitFail) {
-  setenv("SDL_AUDIODRIVER", "ombrix-no-such-driver", 1);
+  testsupport::SetEnvironment("SDL_AUDIODRIVER", "ombrix-no-such-driver");
   ASSERT_TRUE(KitStartup());
   EXPECT_FALSE(KitInit());
   EXPECT_STREQ(KitErrorMessage(KitLastError()), "Audio device could not be opened");
