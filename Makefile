@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Thin wrapper over CMake. Every target that builds installs what is missing first.
 #   make run     build the program and its data, and play
 #   make test    the whole suite, then the same suite under ASan+UBSan, then a short run of every fuzzer

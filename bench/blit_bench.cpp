@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Copy speeds of the display's surfaces: whole screens, playfield tiles and cursors, plain and
 // keyed, in both depths, each beside memcpy of the same rows or SDL_BlitSurface on the same pixels;
 // and the keyed tile, the static picture and the video band on their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Comparison rows for `make bench`: our code and its peer (or a fixed limit) on the same work.
 // A row named N is measured by the benchmarks "N/ours" and, unless it has a fixed limit, "N/peer";
 // both must do the same work per iteration. The report prints one line per row.

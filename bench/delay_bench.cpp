@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How exact `Delay` is: Delay(200) and Delay(10) against the monotonic clock, on the real back end.
 #include <benchmark/benchmark.h>
 

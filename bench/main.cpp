@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The benchmark runner: runs every benchmark several times (interleaved, so ours and its peer share
 // the machine's load), then prints each comparison row from the medians, and the other measurements.
 // --ombrix_report=PATH also writes the rows as a Markdown table to PATH.

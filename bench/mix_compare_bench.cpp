@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit's mix of 32 looping voices at mixed per-play rates into 44100 Hz stereo, beside
 // realtime and beside SDL_mixer mixing the same samples on 32 channels.
 //

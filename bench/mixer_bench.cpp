@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mixer's cost: one device buffer of stereo output with every effect channel busy, resampling,
 // and beside it a plain add of chunks already in the output's format, the way a mixer that converts
 // at load time works.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PCX decoding against SDL2_image's IMG_Load on the same files: three 640 x 480 pictures of different
 // run lengths from plain files, and the game's own images from its archive; the file read counts in both.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presenting the primary: one upload and present of a changed 640 x 480 primary through the
 // display's own window (SDL's dummy video driver, software renderer) beside the bare SDL upload and
 // present of the same frame; and how long a key press takes to reach the window.

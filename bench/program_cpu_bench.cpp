@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped program at rest: its CPU time over wall time in the intro, the menu, help and a game,
 // run from a copy of its game directory on an X server of its own (Xvfb, 1280x1024: the window at
 // scale 2) with SDL's dummy audio driver and driven by real key presses (xdotool); beside it, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of one video step: the game's own videos stepped onto the screen band against the 50 ms
 // between steps, and each codec's step and seek on generated stripes.
 #include <benchmark/benchmark.h>

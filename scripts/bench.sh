@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the benchmarks and the memory measurement, prints the comparison rows and writes them with
 # the machine, the library versions and the command to docs/performance.md.
 # Usage: scripts/bench.sh BUILD_DIR [benchmark flags...]

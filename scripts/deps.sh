@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, running and testing Ombrix need: those of the list
 # given (default packages.txt, the developer's whole list; packages-run.txt is a player's).
 # As root it installs what is missing; as another user it prints the one line to run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets with clang in their own build directory and runs them all side by side for
 # a set time, each in a work directory of its own; fails on any crash, leak, timeout, out-of-memory
 # or undefined-behaviour report, printing the finding's path and the start of its report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linked into the soak by scripts/same_log.sh: each program run's log, byte for byte, is appended to
 // the file named by OMBRIX_LOG_CAPTURE, through the harness's after-every-run hook.
 #include <cstdlib>

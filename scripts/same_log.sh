@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Plays the same seeded soak games in test mode on two checkouts and compares their logs byte for
 # byte: a change that should change no behaviour must leave the log as it was.
 #   scripts/same_log.sh BEFORE_TREE AFTER_TREE [GAMES]

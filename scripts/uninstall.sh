@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Removes what the last install wrote, as its manifest lists it (under $DESTDIR when that is set, as
 # it was for the install), and the folders of ours that it leaves empty (the shared icon, menu and
 # manual folders stay).

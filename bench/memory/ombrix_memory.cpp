@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Resident memory of whole test-mode games: plays several games in a row, each to a few levels,
 // and prints the resident size at every level change and game start, and the peak.
 // Usage: ombrix_memory [--games=N] [--levels=L]

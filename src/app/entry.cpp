@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry function: start-up in its fixed order, the intro, the menu, and the quit
 // sequence that takes everything down again. Also the main window's procedure.
 #include "app/entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry function: start-up, intro, the main menu and the quit sequence.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application shell's program-wide state and the reset of every program-wide global.
 #include "app/globals.h"
 

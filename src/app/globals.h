@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application shell's program-wide state: the graphics object, the mouse flags and the menu's
 // selection and cursor. The state every room shares lives in common/globals.h.
 #pragma once

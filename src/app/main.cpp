@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program: everything is in the game library; main answers --help, --version and --scores,
 // then calls the game's entry function.
 #include <array>

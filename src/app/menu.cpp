@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu loop: the highlight, the five entries, the help and credits screens, and games.
 #include "app/menu.h"
 

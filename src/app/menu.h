@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu: five entries chosen by keys or the mouse, between start-up and quit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's mouse: a polled device that any failure turns off for the rest of the run.
 #include "app/mouse.h"
 

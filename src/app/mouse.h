@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's mouse: set up at start-up, polled by the screens that use it, released at shutdown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program-wide state every room reads, and its reset to load-time values.
 #include "common/globals.h"
 

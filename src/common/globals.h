@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program-wide state every room reads: the settings, the fatal-error text, the log object and
 // the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The log file "data\vexlin.log" and the program-wide LogPrintf that every room writes through.
 #include "common/log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plain-text trace "data\vexlin.log": CLog owns the file, LogPrintf writes one line.
 #pragma once
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The delay that the whole game uses and the keys that end a wait.
 #include "common/wait.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The waits every room uses: the delay and the keys that end a wait.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bomb weapon: scoring, firing, hand-over and blast, and the action camera.
 #include "common/globals.h"
 #include "common/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's keys on the falling piece, and the copy of the piece's area to the screen.
 #include "common/log.h"
 #include "common/wait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CGameLogic: one game in progress, its pieces, score, level, speed and bomb, and its loop.
 #pragma once
 #include <cstdint>

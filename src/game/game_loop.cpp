@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One game from the alert to the game-over picture: the samples, the alert, the music, the tick loop
 // and the ending.
 #include "common/globals.h"

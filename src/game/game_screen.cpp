@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game screen, as the graphics object's methods: playfield, pieces, next piece, numbers, action
 // camera, alert frames and game over, from the grid and the numbers the game hands over.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's load and play of a sample slot, on the sound room's player.
 #include "game/game_logic.h"
 #include "sound/sound_player.h"

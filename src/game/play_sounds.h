@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's sample slots, rates, volumes and sound files as the rules, controls, bomb and loop use
 // them, and the one-shot sounds that are loaded into slot 1 just before they play.
 #pragma once

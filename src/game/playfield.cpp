@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The well's model: the grid with walls and floor, the piece table, the block values, the fit tests,
 // the random deal of pieces and the write step of a landing.
 #include "game/game_logic.h"

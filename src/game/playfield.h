@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The well: the playfield grid with walls and floor, the piece table and the block-value matrix.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules applied once per tick: the fall step, the landing, row clearing and the level change.
 #include "common/globals.h"
 #include "common/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level's screen composed from its pictures and the playfield, and put up: a new level's look.
 #include "common/globals.h"
 #include "common/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two blit functions: the display's Blt, and the same copies done on the CPU through locks.
 #include "graphics/blit.h"
 

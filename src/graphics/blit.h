@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The blit functions: every copy between the graphics object's surfaces goes through one of them.
 #pragma once
 #include <cstdint>

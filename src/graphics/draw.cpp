@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CDraw's display device, surface set and the per-surface clear, lock and unlock.
 #include "graphics/draw.h"
 

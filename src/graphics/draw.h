@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CDraw, the program's one graphics object: the display device, its nine surfaces, the blit function,
 // the level's screen layout and the current video.
 #pragma once

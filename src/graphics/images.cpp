@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image loaders of the fixed surfaces and the full-screen images.
 #include "common/log.h"
 #include "graphics/draw.h"

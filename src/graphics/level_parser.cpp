@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A level description read into the graphics object's layout fields and the level's pictures loaded.
 #include <new>
 

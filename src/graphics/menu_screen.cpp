@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu screen, built from the title picture and the menu strip, and the mouse cursor over it.
 #include "common/log.h"
 #include "graphics/draw.h"

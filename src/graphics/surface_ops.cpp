@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decoding into a surface and copying between surfaces, shared by the graphics object's operations.
 #include "graphics/surface_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Steps the graphics object's operations share: decoding an image into one of its surfaces and
 // copying between two of them through the blit function.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The joined-file archive: its directory read into memory once, and a stream per opened member.
 #include "resources/archive.h"
 

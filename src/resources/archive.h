@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The joined-file archive "data\vexlin.jf": magic "MOJF", members, then a directory of encoded names.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game file layer: archive members confined to their windows inside the archive, plain files
 // otherwise, behind one kind of handle.
 #include "resources/game_file.h"

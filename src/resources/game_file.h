@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game file layer: archive members and plain files behind one kind of handle.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Level description files: the keywords, their values and log lines, read into the layout record.
 #include "resources/level.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Level description files read into a plain layout record: positions, numbers and picture names.
 #pragma once
 #include <cstdint>

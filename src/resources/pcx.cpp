@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX decoder: run-length encoded planes straight into locked surface memory, in one pass over
 // the file, read in 2048-byte blocks.
 #include "resources/pcx.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX decoder: 24-bit, three-plane, run-length encoded images straight into locked surface memory.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whitespace-separated tokens of a text file, read one byte at a time through the game file layer.
 #include "resources/token_reader.h"
 

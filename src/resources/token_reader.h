@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whitespace-separated tokens of a text file, read through the game file layer, and the keyword
 // files' grammar on top of them (the settings file and the level descriptions).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's two sounds (move and select, in sample slots 1 and 2) and the menu music's fade.
 #include "common/globals.h"
 #include "common/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The six sample slots that the game's sounds and the menu's two sounds share: each a loaded
 // sample and its latest playing.
 #pragma once

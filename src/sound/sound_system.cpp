@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound start-up and shutdown: the chain that brings the kit up with its fallbacks to no sound,
 // the menu music, the effect channels, the ordered take-down, and the shared music handles.
 #include "sound/sound_system.h"

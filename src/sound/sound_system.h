@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound start-up and shutdown, the shared music handles and the menu's sounds and music.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CAviSurface: the stream and its decompressor, stepping frame by frame, and the copies to the screen.
 #include "video/avi_surface.h"
 

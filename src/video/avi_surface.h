@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CAviSurface: one AVI file's video stream played frame by frame into a display surface of its own.
 #pragma once
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics object's one video: creating and releasing it, and stepping it onto the screen's
 // middle band or into the action camera, at most one frame every 50 ms.
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the video surface: any file bytes as an AVI, opened on the headless display at 24 or 32
 // bits, stepped through every frame (looping or not, from frame 0 or as the game from frame 1), made
 // to jump back into the middle, copied at its own size and stretched, stopped and destroyed.

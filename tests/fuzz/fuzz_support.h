@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: a private working directory, input splitting, small valid files to
 // seed an empty corpus with, and a loud stop for a broken guard.
 #pragma once

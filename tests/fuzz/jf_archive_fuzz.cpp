@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the archive reader and the member windows: any archive bytes opened as the archive, then
 // every member opened, read to its end, sought within and outside its window, and split into tokens.
 // What a member yields is checked against the archive's own bytes in the member's window.

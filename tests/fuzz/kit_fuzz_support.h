@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit brought up in the test back end for one fuzz input, and taken down after it.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the level description reader and the level's screen: any text as a level file, read by the
 // graphics object on the headless display, whose pictures may be present (small, or larger than the
 // screen) or missing, on a screen of any small size at 24 or 32 bits with either blit routine, a

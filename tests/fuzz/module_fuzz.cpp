@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the sound kit's music: any file bytes loaded as a module, played looping or not at a
 // volume from the input, mixed for a moment, stopped and freed.
 #include <cstddef>

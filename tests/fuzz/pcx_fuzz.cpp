@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the PCX decoder: any file bytes decoded into a small surface of 3 or 4 bytes per pixel at a
 // position of its own, with guard bytes around the surface memory, in the row padding beyond the
 // surface's width, in the pixels outside the image's own rectangle and in the fourth byte of each

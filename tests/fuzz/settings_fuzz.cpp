@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the settings file reader: any text as "vexlin.cfg", read into freshly reset settings.
 #include <cstddef>
 #include <cstdint>

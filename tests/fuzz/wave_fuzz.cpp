@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the sound kit's WAVE loader: any file bytes loaded as a sample, looping or not, played at
 // a rate, volume and panning from the input, mixed for a moment, stopped and freed.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ombrix_installed_session: one whole session (intro, menu, a game, quit) in the test back end, with
 // the files placed as the program installed at --program would place them for the user whose home
 // and XDG folders the options give; the test back end itself reads no environment. Exits 0 when the

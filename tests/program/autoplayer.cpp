@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole-game tests' player: plans each piece over a copy of the grid and holds the keys that
 // take it there, polling the game every few milliseconds of virtual time.
 #include "program/autoplayer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A player for whole-game tests: it watches the running game through the shared game object and the
 // grid and holds keys in the key script to place each piece where it fits best, fires armed bombs
 // and presses Escape when the test's goal is met.

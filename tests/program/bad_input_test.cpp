@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program on a game directory with one thing broken: settings out of range, missing or
 // damaged images, level files, archive, sounds and videos. Each case ends in a running game or in a
 // clean stop with its error box, and says which log lines show why.

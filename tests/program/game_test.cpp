@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games in the test back end: the tick loop's endings on their own, the alert, and a game played
 // by the test's player from the alert through a level change and a bomb cycle to the game-over picture.
 #include <gtest/gtest.h>

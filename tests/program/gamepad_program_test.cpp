@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program played with game controllers alone: one skips the intro and starts a game, is
 // pulled out, and another plugged in mid-game plays it to the second level and back to the menu.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs with the window's focus taken away on each kind of screen: where everything stops,
 // nothing on the screen or in the game moves while the focus is away, the game and its sound go on
 // from where they stopped, and the log is the same as a run that kept the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the whole program in the test back end, driven by a script of log-triggered steps.
 #include "program/program_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the whole program in the test back end: a scratch game directory, settings, a script of
 // steps that wait for log lines and then press keys, turn the wheel or dump the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program in the test back end: start-up, intro, menu, a game, help, credits, the style
 // switch and quit, against the log; and the start-up failures, each with its error box.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presses across a change of screen, in whole runs: a key or button that leads to a new screen or
 // wait, pressed as long as a player presses it or held on, counts there only after its release.
 #include <gtest/gtest.h>

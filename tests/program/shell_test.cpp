@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application shell: the main window's procedure, and whole runs: the window made before the
 // settings, a run without a log, what the start-up failures leave, the intro's and the quit
 // credits' ways out, the desktop's close request, and a run on the keys alone.

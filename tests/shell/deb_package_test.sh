@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of the install (CPack, from what the build made; nothing is rebuilt)
 # into a scratch folder and lists it with dpkg-deb: every installed file under /usr (the program in
 # /usr/games, the manual page compressed, the copyright file and changelog beside them), nothing of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a scratch DESTDIR (prefix /usr) and checks what lands there: the program,
 # its data, desktop entry, metainfo, manual page and icons (validated where the validators are
 # installed). Then plays a whole session, from another directory, on the installed tree in the test

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The shipped program where there is no display (no X server, no Wayland): the error box's text goes
 # to standard error, after one line that gives SDL's reason, and the program ends by itself.
 set -euo pipefail

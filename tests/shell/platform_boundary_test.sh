@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Only src/platform may include SDL2, FFmpeg or libopenmpt: the game above it sees our own layer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The rooms of src/ include downward only, in the order below, and never the tools' writers; inside
 # the platform its floors do the same: the core, then the devices, then the loop on top. A device
 # includes another device only where the order below allows it (the mouse maps window points, the

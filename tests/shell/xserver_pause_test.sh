@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The shipped program under a real X server (Xvfb): a game whose window loses the focus to another
 # window stands still with its picture dimmed, and goes on at full brightness when the focus is back.
 # Screenshots are kept in <build>/test-artefacts/.

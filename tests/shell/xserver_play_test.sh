@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Plays the shipped program under a real X server (Xvfb) with real key presses of 80 ms, as a player
 # presses them: the intro, the menu, help, Alt+Enter, a game, the game-over picture and quit. Every
 # press waits for the log line that shows its effect before the next one, so the run holds on a busy

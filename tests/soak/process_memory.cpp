@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads the resident set from /proc and the heap in use from AddressSanitizer's allocator or glibc.
 #include "soak/process_memory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process's memory as the soak samples it: the resident set and the heap in use.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ombrix_soak: many whole games through the program's entry in the test back end, with seeded
 // random plans, and the process's memory sampled after every game. Exits non-zero on any failure.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small sound files that the unit tests and the fuzz targets' seeds share, made by the writers.
 #pragma once
 #include <cstdint>

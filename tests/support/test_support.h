@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Helpers shared by the tests: a scratch working directory, file access and the log's lines.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh working directory with a "data" folder, the shell's globals and the archive reset, and the
 // log open on "data\vexlin.log" with logging on, so a test can read back the lines it caused.
 #pragma once

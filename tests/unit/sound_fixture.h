@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound fixtures: RIFF WAVE files and a tiny four-channel ProTracker module from the writers, a kit
 // brought up in the test back end, and helpers that read a rendered mix.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small AVIs of known pictures written with our writer, a headless display to play them on, header
 // patches that make awkward files, and pixel checks within a codec's loss.
 #pragma once

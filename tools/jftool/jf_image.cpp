@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Building and reading joined-file archives in memory for the archive tool.
 #include "jf_image.h"
 

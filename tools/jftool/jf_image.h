@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A joined-file archive held in memory: building one from named members, and reading one back with
 // every offset checked against the bytes there are.
 #pragma once

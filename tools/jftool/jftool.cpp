@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // jftool: packs files into a joined-file archive, lists an archive's members and extracts them.
 //   jftool pack OUT.jf FILE...
 //   jftool list ARCHIVE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // pcxdump: decodes a PCX file with the game's own decoder and writes it as a binary PPM or a PNG.
 //   pcxdump IN.pcx OUT.ppm|OUT.png [--bpp 3|4]
 #include <cstdio>

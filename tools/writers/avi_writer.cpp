@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVI writer over libavformat and libavcodec: raw DIB frames muxed as they are, the other
 // codecs encoded from BGR24 through libswscale.
 #include "writers/avi_writer.h"

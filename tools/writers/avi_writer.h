@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes small AVI videos from frames of pixels: test fixtures and the game's shipped videos.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 32-bit BMP with a BITMAPV4HEADER: file header, info header with masks, then the rows bottom-up.
 #include "writers/bmp_writer.h"
 

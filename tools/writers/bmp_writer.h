@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows bitmaps with an alpha channel: the format SDL reads without any image library.
 #pragma once
 #include <cstdint>

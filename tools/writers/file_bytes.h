@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a whole file of bytes, for the writers and the data generator.
 #pragma once
 #include <cstdint>

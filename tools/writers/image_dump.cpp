@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of surfaces: PPM as it is, PNG with stored (uncompressed) deflate blocks in zlib framing.
 #include "writers/image_dump.h"
 

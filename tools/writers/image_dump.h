@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of surfaces for tests and tools: binary PPM (P6) and PNG (stored deflate, no zlib).
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ProTracker module writer.
 #include "writers/mod_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ProTracker module writer: "M.K." modules of four channels, 31 samples of 8-bit signed data,
 // patterns of 64 rows, notes as Amiga periods. The data generator's tunes and the tests' modules.
 #pragma once

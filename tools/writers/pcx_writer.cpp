@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX writer.
 #include "writers/pcx_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX writer: headers, run-length encoded scan lines and whole images, for test fixtures, fuzz
 // seeds, the benchmarks and the data generator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RIFF WAVE files of PCM samples.
 #include "writers/wave_writer.h"
 

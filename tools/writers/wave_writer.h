@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The RIFF WAVE writer: PCM files for test fixtures, fuzz seeds and the data generator's sounds.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game file names ("data\vexlin.log") to host paths: the game directory found from the program's
 // own place, the log and a player's own settings in the XDG folders when that directory is shared,
 // and names found without regard to case as the game's own system found them.

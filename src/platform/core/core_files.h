@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game file names as the game writes them ("data\vexlin.log") mapped to this system's paths: the
 // game directory found from the program's own place, and the player's XDG folders when it is shared.
 #pragma once

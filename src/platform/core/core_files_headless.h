@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file places' test switch: test mode finds every file in the working directory and reads no
 // environment; this switch makes it find them as the real program would from a given setting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's one pseudo-random generator (the original platform's C runtime sequence).
 #include "platform/core/core_rand.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's one pseudo-random generator: the sequence of the original platform's C runtime.
 #pragma once
 

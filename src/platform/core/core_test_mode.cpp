@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test back end's core: the virtual clock, the key script, recorded message boxes and the resets.
 #include "platform/core/core_test_mode.h"
 

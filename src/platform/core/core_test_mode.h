@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test back end: virtual clock, scripted keys, no window, nothing read from the environment.
 // Only test code installs it; the shipped program never does. Other platform modules add their
 // own test switches (headless display, mouse script, rendered sound) in their own headers and

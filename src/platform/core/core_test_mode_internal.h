@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the platform's own modules need from the test back end (not for tests or the game).
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's logical window: classes, windows and their procedures, the thread's message queue,
 // the message box and the system cursor's show count.
 #include "platform/core/core_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window, its procedure, the message queue, the message box and the system cursor.
 // The visible SDL window belongs to the display (display/display.h); this is the game's logical window.
 #pragma once

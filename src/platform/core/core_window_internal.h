@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the key state and the display need from the window module.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display stand-in's device and surfaces: plain memory with a wide pitch, whole-surface locks,
 // checked rectangles, and the copies and fills the game asks for.
 #include "platform/display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display stand-in: a device, full-screen mode, and surfaces in plain memory with a pitch.
 // The operations keep the names the game calls them by; SDL only uploads and presents the primary.
 #pragma once

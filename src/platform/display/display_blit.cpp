@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's pixel loops: memcpy rows, branch-free keyed rows (vector compare-and-select on x86
 // machines with AVX2 or SSE4.1, pixel by pixel elsewhere), nearest-neighbour stretch, fills.
 #include "platform/display/display_blit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's pixel loops: plain, keyed and stretching copies and fills between rectangles of
 // plain memory. Callers have checked the rectangles; nothing here reads or writes outside them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless display: its back end and its test switches, cleared on every install and removal of
 // the test back end.
 #include "platform/display/display_headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless display's test switches and the surfaces tests read. Every switch clears when the
 // test back end is installed or removed; outside test mode none of them has any effect, but for
 // AcceptInvisibleVideo, which is for the real back end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the display's device and surfaces need from its window presenter and its test switches.
 // Internal to the display: neither the game nor the tests call these.
 #pragma once

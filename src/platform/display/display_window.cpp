@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's window: shows the primary surface scaled by a whole factor with black borders,
 // presents from the pump at most once a refresh and only after a change, and never waits for vsync.
 #include "platform/display/display_window.h"

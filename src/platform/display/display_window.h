@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's window as the mouse and the loop see it: where the game's pixels sit in the scaled
 // window, and what the pump and the rests ask of it.
 #pragma once

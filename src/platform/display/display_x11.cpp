@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window's X server as SDL knows it: its connection and whether a window manager runs there. Kept
 // in a file of its own: Xlib's names (Window, Status, None) would clash with the rest of the platform.
 #include "platform/display/display_x11.h"

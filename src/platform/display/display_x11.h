@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the platform needs to know of a window's X server beyond SDL: its connection, and whether a
 // window manager runs there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers over SDL's game controller API, hot-plug included: each plugged-in controller's
 // buttons and left stick hold virtual keys, which the key state (input_key_state.h) reads beside the keyboard.
 #include "platform/input/input_gamepad.h"

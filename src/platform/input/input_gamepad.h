@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers as keys: the D-pad, the left stick and the buttons hold the game's virtual keys.
 // Internal to src/platform: the pump asks it; the game only ever sees keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test switches of the game controllers: controllers plugged in and out, buttons and sticks moved
 // at virtual times, applied by the pump as key scripts are. No SDL device is opened in test mode.
 #pragma once

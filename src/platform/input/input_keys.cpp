@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The asynchronous key-state query over the key state, and the start of a new screen.
 #include "platform/input/input_keys.h"
 

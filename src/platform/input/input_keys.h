@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The asynchronous key-state query over the key state (the codes are in core_keys.h).
 #pragma once
 #include <cstdint>

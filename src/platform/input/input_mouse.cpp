@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse stand-in over SDL2: the pointer's movement over the game window in game pixels, the
 // wheel and four buttons, read by polling. In test mode a script takes the pointer's place.
 #include "platform/input/input_mouse.h"

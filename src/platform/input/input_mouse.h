@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse stand-in: a polled system mouse that reports its movement since the previous read.
 #pragma once
 #include <cstdint>

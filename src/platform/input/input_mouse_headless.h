@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test switches of the mouse stand-in: a script of movements, wheel turns and button presses at
 // virtual times, and a way to make each step of setting the mouse up (or a read) fail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the key state needs from the mouse stand-in.
 #pragma once
 

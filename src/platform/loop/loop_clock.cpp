@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The millisecond tick count (the steady clock, or the virtual clock in test mode) and Sleep.
 #include "platform/loop/loop_clock.h"
 

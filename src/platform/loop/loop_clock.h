@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system millisecond tick count, as the game polls it, and the sleep that waits out a pause.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pause: a lost focus, a minimised window or the pause keys hold the game's calls, stop its clock
 // and the sound, keep key presses from it and dim the picture; on screens that wait for the player
 // only the sound stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pausing while the player looks away: what a lost window focus pauses on the screen that is up.
 #pragma once
 

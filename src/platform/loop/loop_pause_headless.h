@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test switches of the pause: the window's focus taken away and given back at virtual times.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the platform's own modules ask the pause about (not for the game or tests).
 #pragma once
 #include <cstdint>

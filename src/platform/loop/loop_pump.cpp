@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform pump: SDL's events become the key state and window messages the game polls, and the
 // display gets its chance to present. In test mode the scripts take SDL's place.
 #include "platform/loop/loop_pump.h"

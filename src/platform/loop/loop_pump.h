@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform pump: the one place where SDL's events become the state the game polls.
 // Internal to src/platform: the game never calls it directly.
 #pragma once

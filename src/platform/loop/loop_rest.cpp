@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rests between the game's questions and the platform's Sleep: waits for the next event, the
 // next millisecond or the next present, never longer, so the game's timing stays on the millisecond.
 #include "platform/loop/loop_rest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How fast "as fast as it can" is: the game's busy loops rest between their questions, and the
 // platform's Sleep waits out most of a Delay, both without moving the game's timing.
 // Internal to src/platform: the game only sees GetTickCount, GetAsyncKeyState, PeekMessageA and Sleep.

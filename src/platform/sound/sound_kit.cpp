@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit's life cycle (start-up, init, background play, channels, close), its handles and
 // its last error with the table of error texts.
 #include "platform/sound/sound_kit.h"

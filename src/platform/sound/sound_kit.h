@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit: tracker music through libopenmpt and WAVE samples on effect channels, mixed into
 // SDL's audio device on SDL's audio thread. Called from the main thread only.
 // Results: true on success, or a handle that is 0 on failure. Handles are never reused in a run;

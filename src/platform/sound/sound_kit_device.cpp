@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's real output: SDL's audio device, pulling the mix on SDL's audio thread.
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit's test back end: failure switches, the mix rendered on demand, the clock-driven
 // advance with its optional capture, and the real device's tap.
 #include "platform/sound/sound_kit_headless.h"

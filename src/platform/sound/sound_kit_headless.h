@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit's test back end: rendered mix, virtual-clock playback and failure switches.
 // In test mode the kit opens no audio device. Its mix advances in two ways, which add up:
 //  - Render() mixes the next frames on demand and hands them to the test;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the sound kit's own files share: its state, its errors, the device and the test back end.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's mixer: sample playings resampled with linear interpolation, music streams, volume
 // ramps, channel stealing by priority and the int16 stereo mix. Each playing is mixed in runs that
 // need no per-frame checks, four frames at a time; the frames at a sample's end go one by one.

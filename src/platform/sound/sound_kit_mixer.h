@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's mixer: effect channels with priorities, music streams, volume ramps and the stereo mix.
 // Knows nothing of SDL: the kit feeds it and guards it, and the device or a test pulls its output.
 #pragma once

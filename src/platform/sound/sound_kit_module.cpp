@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tracker modules through libopenmpt's C interface, silent of libopenmpt's own diagnostics.
 #include "platform/sound/sound_kit_module.h"
 

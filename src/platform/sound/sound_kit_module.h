@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tracker modules (XM, S3M, IT, MOD) through libopenmpt: checking a file and opening a playing.
 #pragma once
 #include <cstdint>

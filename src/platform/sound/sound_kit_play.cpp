@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit's modules and samples: loading, playing, volume, status, stopping and freeing.
 #include "platform/sound/sound_kit.h"
 #include "platform/sound/sound_kit_internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's file reading: whole sound files into memory, and RIFF WAVE samples through SDL's loader
 // into 16-bit mono or stereo frames of our own.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVI file service, the video compression manager, the multimedia timers and the critical
 // section, as the video surface calls them. Files are read with FFmpeg; frames come out as DIBs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads the stream header and format of an AVI file's first video stream from its RIFF chunks.
 #include "platform/video/vfw_avi_header.h"
 

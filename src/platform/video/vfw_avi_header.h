@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVI file's own header list: the first video stream's header and format, read as stored.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVI file service: the header from the file's own chunks, frames as packets from libavformat.
 #include <algorithm>
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The video compression manager: one libavcodec decoder per located decompressor, frames converted
 // by libswscale into a bottom-up DIB of the display's pixel format.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Between the AVI file service and the decompressor: what the service last put into a caller's
 // buffer (how many bytes, which frame of which stream), and the frames that lead up to a frame.
 #pragma once

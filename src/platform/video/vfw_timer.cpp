@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multimedia timers, each a thread that sleeps to its next due time, and the critical section.
 #include <chrono>
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in for libFuzzer's driver in the normal and sanitizer builds: runs a fuzz target's input
 // function once on each file named, on every file of each directory named and, with --seeds, on the
 // seeds the target writes for an empty corpus.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the real-X-server tests. They run the program in a copy of the game directory and set
 # game_pid (and other_pid for a second window) as they start things; everything is stopped and the
 # copy removed when the test ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu loop on the headless display with the generated menu pictures: keys and their
 // repeat pace, the style switch, the cursor's bounds, pointing, and the help and credits screens.
 #include <gtest/gtest.h>

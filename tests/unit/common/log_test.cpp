@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The log: the logging switch, the 255-character cut, percent signs, banners and a missing folder.
 #include "common/log.h"
 

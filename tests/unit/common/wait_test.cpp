@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The busy-wait delay on the tick count (common/wait) and the fatal error box (common/error_box).
 #include "common/error_box.h"
 #include "common/wait.h"

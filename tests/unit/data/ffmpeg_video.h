@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A video read by FFmpeg alone, demuxed and decoded in order from its first frame: the reference
 // that the game's own file service and decompressor are held against.
 #pragma once

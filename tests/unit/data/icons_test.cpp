@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generated icons, read by independent decoders: SDL2_image for the PNGs and the SVG, SDL's own
 // BMP reader for the window's icon, as the window reads it. Every size shows the same picture: a
 // see-through outside, the dark tile, the falling piece's colour where its cells are and the tile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generated pictures, level files and settings: every picture decodes alike with the game's own
 // decoder (from plain files and from the shipped archive) and with SDL2_image, fits its surface and
 // keeps the see-through pixels where the game takes its keys; the level files place every part on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generated media: every sample, module and video decodes with an outside reader, has the
 // shape the game relies on, and the generator gives the same bytes on every run.
 #include <SDL.h>

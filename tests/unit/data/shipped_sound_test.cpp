@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped samples and music (the build's game folder) in the kit at the game's rates, volumes and
 // timings: the music's first frames, the overlaps the game makes, which must never clip, and the
 // alert's loudness against the menu music.

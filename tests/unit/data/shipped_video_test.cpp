@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped intro and bomb videos played as the game plays them, from their first step on: every
 // picture that reaches the screen is FFmpeg's own decode of that frame, whole.
 #include <gtest/gtest.h>

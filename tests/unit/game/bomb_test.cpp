@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bomb: armed by a cleared bomb block, fired with Control, handed over as the bomb piece, and its
 // blast of the nine cells around it; the camera's overlay animations.
 #include <gtest/gtest.h>

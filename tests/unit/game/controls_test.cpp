@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys on the falling piece: what each does, what it earns and the pause it costs.
 #include <gtest/gtest.h>
 

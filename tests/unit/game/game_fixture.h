@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A game object on the headless display with an empty well, logging on and sound off, for tests of
 // the rules, the controls and the bomb; helpers to build rows and read the grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What reaches the screen: after every action of the rules, the keys and the bomb, the playfield on
 // the screen is the playfield composed in the back buffer (row-a-tick style), on the generated data.
 #include <gtest/gtest.h>

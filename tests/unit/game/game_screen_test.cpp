@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game screen: tiles for blocks and pieces, the bomb tiles of each theme, the playfield, the
 // present rectangles with their bottom cut, the next piece, the number fields, the action camera,
 // the alert frames and the game-over picture.

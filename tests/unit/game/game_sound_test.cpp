@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's sample slots: loading into a slot, playing it, and the slots' edge cases.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The well's model: walls and floor, the piece table, fit tests, settling and the random deal.
 #include "game/game_logic.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules: row awards and clearing, fall points, landings and the game-over test, level changes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawn fixture pictures for a whole game screen: background, frame, block and weapon tiles, a
 // seven-segment digit font, next-piece tiles and the camera's noise and overlay frames.
 #pragma once

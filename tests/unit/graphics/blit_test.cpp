@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The blit functions in both depths: plain and keyed copies, the key's width, refused rectangles and
 // their log lines, the key's lock, and the software blitter giving the hardware blitter's pixels.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics object on the headless display, with the log open: helpers to paint surfaces, write
 // PCX fixtures, snapshot surfaces and find what a call changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics object: device, display depth, the surface set, the pixel-format read-back, the
 // blitter choice and the nine lock wrappers.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inputs the fuzzers found, replayed: level files whose positions, theme or font row lie near the
 // 32-bit limits. Rectangles built from them in 32 bits overflow; the copies must be refused and
 // leave both screens alone. An overflow that lands outside every surface shows only in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image loaders and the full-screen images: their log lines, what reaches which surface, and
 // what a failure leaves behind.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Level description files: the syntax as one table of cases, the parse's log, what a short or
 // missing file leaves, and ShowLevel composing the level's screen.
 #include <cstring>

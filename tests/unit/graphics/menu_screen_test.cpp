@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu screen: what ShowInitialMeny builds, the rectangles an item and the option change, and
 // the mouse cursor with the back buffer as its save-under.
 #include <string>

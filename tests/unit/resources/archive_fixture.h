@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds joined-file archives byte by byte for the tests, including broken ones.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The joined-file archive: name encoding, reading the directory, finding and opening members.
 #include "resources/archive.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game file layer: a member behaves like a plain file of its size; plain handles stay plain.
 #include "resources/game_file.h"
 

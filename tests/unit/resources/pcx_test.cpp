@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PCX decoder: pixel layout, run-length corner cases, the read buffer's refill, clipping to the
 // surface, hostile headers, archive members, and SDL2_image as an independent reader.
 #include <gtest/gtest.h>

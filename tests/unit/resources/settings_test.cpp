@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: keys and values, comments, "end", the logging switch and a missing file.
 #include "resources/settings.h"
 

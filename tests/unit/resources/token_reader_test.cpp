@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The token reader: separators, long tokens, a last token cut off by the file end, a missing file.
 #include "resources/token_reader.h"
 

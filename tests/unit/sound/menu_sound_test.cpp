@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's move and select sounds and the music fade, on a kit brought up by the start-up chain.
 #include <gtest/gtest.h>
 

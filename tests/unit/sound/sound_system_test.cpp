@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound start-up and shutdown as one table: the sound switches, a failure at each step, the log
 // lines in order, the switches afterwards and the shutdown steps that follow the recorded init.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Surface pictures: PPM bytes, PNG structure (chunks, CRCs, stored blocks, Adler-32) and a PNG that
 // an independent decoder reads back pixel for pixel.
 #include "writers/image_dump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The archive tool, run as a program: pack, list and extract round trips, refused names, bad archives.
 #include <gtest/gtest.h>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CAviSurface on the headless display: stepping, looping, upright copies, stretching, the header's
 // numbers, failed objects, locks, colour keys and the timer-driven mode.
 #include "video/avi_surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics object's video: the intro in the screen band, the bomb video in the action camera,
 // the 50 ms pacing on the virtual clock, replacing and releasing the video, and the camera overlay.
 #include <gtest/gtest.h>

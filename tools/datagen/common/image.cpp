@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing primitives, masks and noise for the generated pictures.
 #include "common/image.h"
 

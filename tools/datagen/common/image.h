@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Images for the data generator: 24-bit RGB rasters, drawing primitives and coverage masks.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // FreeType rendering: one library and five faces for the life of the generator.
 #include "common/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lettering for the generated pictures: DejaVu faces rendered by FreeType into coverage masks.
 #pragma once
 #include <string>

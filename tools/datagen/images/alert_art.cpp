@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The alert before a game: the console screen behind it, the warning panel lit and unlit, and the
 // overlay laid over both as the game begins.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lettering with outline, shadow and glow; panels; the lit blocks and the bomb.
 #include "images/art.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared pieces of the game's look: styled lettering, metal panels, lit blocks and the bomb.
 #pragma once
 #include <string>

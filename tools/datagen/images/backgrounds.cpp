@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The themes' backgrounds: a nebula over a grid, a lava-lit cavern, a misty jungle; a dim well.
 #include <algorithm>
 #include <cmath>

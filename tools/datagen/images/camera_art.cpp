@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A theme's small pictures: the action camera's noise and shutter, the next-piece tiles, game over.
 #include <algorithm>
 #include <cmath>

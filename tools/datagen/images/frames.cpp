@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The themes' frames: plates around the well, the camera window, the next-piece box and the
 // number fields, with their labels; everything else see-through to the background.
 #include <algorithm>

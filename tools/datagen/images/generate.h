@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generator's products: each picture of the game and its text files, made from nothing.
 #pragma once
 #include <string>

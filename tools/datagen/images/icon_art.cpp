@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The icon's layout once, drawn twice: into pixels with the game's own block tiles, and as SVG.
 #include "images/icon_art.h"
 

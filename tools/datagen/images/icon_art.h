@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's icon: a piece falling towards the gap in a row, on a rounded dark tile, as pixels at
 // any size and as a scalable drawing of the same layout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help and credits screens: lettering on lit panels over a dark backdrop.
 #include <string>
 #include <vector>

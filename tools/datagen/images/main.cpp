@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // datagen_images OUTDIR: draws every picture of the game, its icons and the paused game's word, and
 // writes the level files and settings.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title screen with its calm menu area, and the strip of menu items and style values.
 #include <algorithm>
 #include <cmath>

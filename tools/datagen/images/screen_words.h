@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every word the generated screens show, in one table, so the data tests can read what the pictures
 // claim and check it against the game. Plain literals only: the tests include this file as it is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level description files and the settings file, as the game's token reader reads them.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The theme table: cobalt station, magma forge and jade temple.
 #include "images/themes.h"
 

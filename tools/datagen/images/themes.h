@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three level themes: their colours, the places of the game screen's parts and their files.
 #pragma once
 #include <string>

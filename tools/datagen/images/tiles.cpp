@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up images: digit font, blocks, bomb pieces and the mouse cursor.
 #include <cmath>
 #include <string>

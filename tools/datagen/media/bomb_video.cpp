@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bomb in the action camera: a round black bomb with a ticking dial, its fuse burning with a
 // flickering flame and a shower of sparks, in a red light that pulses with every tick. Everything
 // moves in whole cycles of the loop, so the last frame leads into the first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small floating-point picture for drawing the video frames: fills, soft discs, glows, thick
 // lines and blocks, all anti-aliased by distance, turned into BGR24 rows at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The instruments: each tonal one is an attack followed by a loop that holds whole cycles of every
 // partial, so the loop joins without a click; drums play once.
 #include "media/instruments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music's instruments: drums of noise and swept sines, and looped tones for the bass, the chord
 // pads and the lead, built from partials that repeat exactly over their loop.
 #pragma once

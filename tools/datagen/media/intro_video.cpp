@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro: over a night-blue sky, coloured blocks fall and stack into the word OMBRIX; the
 // smooth lettering then glows up out of the blocks and a shine sweeps across it.
 #include <algorithm>

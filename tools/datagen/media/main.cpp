@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // datagen_media <dir>: writes the game's samples, music modules and videos into <dir>.
 #include <cstdio>
 #include <filesystem>

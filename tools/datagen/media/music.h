@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu and game tunes, composed here and written as ProTracker modules.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Patterns written as text, one line a channel: tokens "symbol:rows" (rows 1 when left out),
 // each taking that many rows of the 64. Symbols: a pitch ("E5", "F#4", "Bb3") on the bass and lead
 // lines, a chord ("Am", "F#", "Bbm") on the pad line, "k", "s" or "h" (kick, snare, hat) on the drum

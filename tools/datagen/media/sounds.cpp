@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The designs of the menu and game sounds: blips, chimes, the alarm, bomb sounds, blast and thud.
 #include "media/sounds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's sound samples: each one synthesised at the rate the game plays it, so that it sounds
 // as designed, and written as a RIFF WAVE file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthesis toolkit: generator, oscillators, filters and buffer helpers.
 #include "media/synth.h"
 

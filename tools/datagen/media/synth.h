@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small synthesis toolkit for the generated samples and instruments: a seeded generator of our own,
 // oscillators, envelopes, filters and buffer helpers. Everything is plain arithmetic, so every run
 // gives the same numbers.

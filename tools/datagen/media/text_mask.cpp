@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text into a coverage mask through FreeType.
 #include "media/text_mask.h"
 

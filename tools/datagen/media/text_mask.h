@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lettering for the videos: a line of text drawn by FreeType into a coverage mask.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two tunes: a calm menu tune in A minor and a driving game tune in E minor, each for drums,
 // bass, chord pad and lead, looping from the last order straight back to the first.
 #include <algorithm>

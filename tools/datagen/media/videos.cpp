@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Encodes the drawn videos into their AVI files.
 #include "media/videos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's two videos: the intro's title sequence and the looping bomb in the action camera,
 // drawn frame by frame and encoded in Cinepak.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spoken alert: "Warning. Incoming blocks." from the speech synthesiser, run with a fixed voice
 // and settings, or a formant-synthesised robot voice when the synthesiser is missing or does not
 // give the same recording twice.

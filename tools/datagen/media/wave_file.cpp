@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Our samples as WAVE files, reading WAVE files, and the resampler.
 #include "media/wave_file.h"
 

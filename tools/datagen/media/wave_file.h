@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RIFF WAVE files of 16-bit PCM: our samples as the WAVE writer's values, reading a speech
 // synthesiser's output, and changing a recording's rate.
 #pragma once

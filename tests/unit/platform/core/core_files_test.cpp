@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the program finds its files: the game directory from the program's own place (the build's
 // layout, the installed one, neither), the XDG folders and their fall-backs, and the names that
 // move to them when the game directory is shared.

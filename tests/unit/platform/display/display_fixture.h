@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Helpers for the display's tests: a headless device in one depth, surfaces released with it,
 // and direct pixel access.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display stand-in's surfaces and copies: format and pitch, rectangle checks, plain, keyed,
 // stretching and fill copies in both depths, and locks.
 #include "platform/display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display stand-in's device and the headless display's test switches, the window-to-game
 // mapping, and (where a display is present) the real window.
 #include "platform/display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers in the test back end: each button and stick direction holds its key, a controller
 // plugged in mid-way works at once, and one pulled out lets go of what it held; and the real back
 // end on SDL's virtual controller.

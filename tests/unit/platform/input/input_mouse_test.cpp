@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's mouse: setting it up step by step, polling it, and how any failure turns it off.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pause in the test back end: what a lost focus and the pause keys stop on each kind of screen,
 // the clock that stands still, the keys the game does not see, and a close request that ends it.
 #include <gtest/gtest.h>

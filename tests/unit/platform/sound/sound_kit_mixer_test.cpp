@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mixer against a plain frame-by-frame mix of the same playings, worked out in double
 // precision: rates at, below and above the output rate, mono and stereo, ramps, loops and ends.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound kit in the test back end: rates, volumes, panning, status, handles, stealing by
 // priority, the kit's life cycle, bad files, modules, the virtual clock and the failure switches.
 #include <gtest/gtest.h>

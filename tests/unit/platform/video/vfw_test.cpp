@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The AVI writer, the AVI file service, the decompressor, the timers and the critical section.
 #include <gtest/gtest.h>
 
