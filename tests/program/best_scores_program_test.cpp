@@ -68,9 +68,10 @@ Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "",
       {"level loaded", 1, 1500, drop ? Tap(VK_SPACE) : std::function<void()>([] {})},
       {"", 1, 1500, Tap(VK_ESCAPE)},
       {kGameOverSound, 1, kGameOverWaitMs + 1000,
-       [&played, drop, kept] {
+       [&played, drop, kept, blockWrite] {
          played.markerShown = MarkerShown(imagedump::SurfaceRgb(displaytest::Primary()));
-         if (drop && kept.empty()) programtest::Dump("best-scores")();
+         // Only a run that shows the screen leaves its picture.
+         if (drop && kept.empty() && !blockWrite) programtest::Dump("best-scores")();
        }},
   };
   if (leaveAfter > 0) run.steps.push_back({"", 1, leaveAfter - kGameOverWaitMs - 1000, Tap(VK_SPACE)});

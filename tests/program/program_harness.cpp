@@ -93,8 +93,15 @@ class StepRunner {
   bool pending_ = false;
 };
 
+// The game directory whose data the runs copy: the build's own, or the one OMBRIX_TEST_GAME_DIR
+// names (scripts/same_log.sh plays two checkouts on one checkout's data).
+fs::path GameDirectory() {
+  const char* other = std::getenv("OMBRIX_TEST_GAME_DIR");
+  return other != nullptr && *other != '\0' ? fs::path(other) : fs::path(OMBRIX_GAME_DIR);
+}
+
 void CopyGameDirectory(const Run& run) {
-  const fs::path game = OMBRIX_GAME_DIR;
+  const fs::path game = GameDirectory();
   fs::copy(game / "data", "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(kScratchLog);
   if (run.plainFiles) {
