@@ -3,8 +3,12 @@
 # Plays the same seeded soak games in test mode on two checkouts and compares their logs byte for
 # byte: a change that should change no behaviour must leave the log as it was.
 #   scripts/same_log.sh BEFORE_TREE AFTER_TREE [GAMES]
+# With SAME_DATA=1 both trees play the game data built in BEFORE_TREE, so a change of the pictures
+# or levels (their sizes and places in the archive, the layouts the level files log) does not show
+# and the comparison is of the program's flow alone; a tree whose harness predates this plays its own.
 # Each tree is a checkout with its build in TREE/build (configured as the README says); the
-# program harness and the game data are built there first.
+# program harness and the game data are built there first. A tree that keeps best scores starts
+# every run from a full table no soak game reaches, so its games play as in a tree without them.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 BEFORE_TREE AFTER_TREE [GAMES]" >&2; exit 2; }
 games=${3:-20}
@@ -26,15 +30,22 @@ play() {  # tree name
   c++ -std=c++20 -O1 -I"$tree/src" -I"$tree/tests" -I"$tree/tools" -o "$work/$name" \
       "$tree"/tests/soak/*.cpp "${capture[@]}" "${libs[@]}" \
       $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
-  (cd "$work" && OMBRIX_LOG_CAPTURE="$work/$name.log" "./$name" --games="$games" > "$work/$name.out")
+  local options=(--games="$games")
+  grep -q -- --full-scores "$tree/tests/soak/soak_main.cpp" && options+=(--full-scores)
+  (cd "$work" && OMBRIX_LOG_CAPTURE="$work/$name.log" "./$name" "${options[@]}" > "$work/$name.out")
 }
 
+data_note=""
+if [ -n "${SAME_DATA:-}" ]; then
+  export OMBRIX_TEST_GAME_DIR="$(cd "$1" && pwd)/build/game"
+  data_note=", both on the game data of $1"
+fi
 play "$(cd "$1" && pwd)" before
 play "$(cd "$2" && pwd)" after
 if cmp -s "$work/before.log" "$work/after.log"; then
-  echo "same log: $(wc -l < "$work/after.log") lines, $(wc -c < "$work/after.log") bytes from $games games"
+  echo "same log: $(wc -l < "$work/after.log") lines, $(wc -c < "$work/after.log") bytes from $games games$data_note"
 else
   echo "the logs differ:" >&2
-  diff "$work/before.log" "$work/after.log" | head -40 >&2
+  diff "$work/before.log" "$work/after.log" | head -40 >&2 || true
   exit 1
 fi

@@ -15,20 +15,7 @@ namespace {
 using surfaceops::Coord;
 using surfaceops::RectAt;
 
-constexpr int kFirstRowY = 146;
-constexpr int kRowSpacing = 29;
-constexpr int kMarkerX = 42;
-constexpr int kRankX = 56;
-constexpr int kScoreX = 86;
-constexpr int kScoreDigits = 9;
-constexpr int kLevelX = 240;
-constexpr int kLevelDigits = 2;
-constexpr int kRowsX = 300;
-constexpr int kRowsDigits = 4;
-constexpr int kDateX = 380;
-constexpr int kNameX = 500;
-constexpr int kNameShown = 8;  // what fits before the panel's edge
-constexpr int kDigitFontRow = 0;
+using namespace scoreslayout;
 
 // The decoder's own lines stay out of the log: this screen adds no line unless something fails.
 int DecodeQuietly(CDraw& draw, SurfaceId id, const char* fileName) {
@@ -54,8 +41,8 @@ void DrawDigits(CDraw& draw, int value, int x, int y, int places) {
 // Up to `most` characters of the lettering; a character it does not hold shows as a blank.
 void DrawLetters(CDraw& draw, const char* text, int x, int y, int most, bool marked) {
   for (int i = 0; i < most && text[i] != '\0'; ++i) {
-    const char* found = std::strchr(kScoreGlyphs, text[i]);
-    const int glyph = found != nullptr ? static_cast<int>(found - kScoreGlyphs) : 0;
+    const char* found = std::strchr(kGlyphs, text[i]);
+    const int glyph = found != nullptr ? static_cast<int>(found - kGlyphs) : 0;
     const int row = glyph / kGlyphsPerRow + (marked ? kGlyphRowsPerSet : 0);
     RECT from = RectAt(Coord{kGlyphW} * (glyph % kGlyphsPerRow), Coord{kGlyphH} * row, kGlyphW, kGlyphH);
     RECT to = RectAt(x + kGlyphW * i, y, kGlyphW, kGlyphH);

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The best-scores screen: the table over its picture, in the game's digits and its own lettering.
 #pragma once
+#include "graphics/best_scores_layout.h"
 #include "graphics/draw.h"
 #include "resources/best_scores.h"
 
 constexpr const char* kBestScoresPicture = "scores.pcx";
 constexpr const char* kBestScoresLetters = "scorechr.pcx";
-
-// The lettering's characters, in the order the letters picture holds them: kGlyphsPerRow a row,
-// the plain set in the first two rows and the marked entry's set in the next two.
-constexpr const char kScoreGlyphs[] = " -._>0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr int kGlyphW = 10, kGlyphH = 19, kGlyphsPerRow = 40, kGlyphRowsPerSet = 2;
 
 // Puts the table on the screen with entry `marked` (-1 for none) picked out. Decodes its two
 // pictures without the decoder's lines (the screen is not part of the game's log); 0, with one log

@@ -68,9 +68,11 @@ void ReadNumberKeyword(const NumberKeyword& keyword, const char* value) {
 void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
   const int gameKey = GameKeyFromName(value);
   // Escape ends a game through the window as well, so no other action can have it.
-  if (gameKey == 0 || (gameKey == VK_ESCAPE && keyword.action != kActionQuit)) {
-    LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored",
-              keyword.name, value);
+  const bool quit = keyword.action == kActionQuit;
+  if (gameKey == 0 || (gameKey == VK_ESCAPE && !quit)) {
+    // The quit key may be Escape: its line does not say otherwise.
+    LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause%s) - ignored",
+              keyword.name, value, quit ? " or F11" : ", F11 or Escape");
     return;
   }
   PlayerSettings.keys[keyword.action] = gameKey;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/best_scores_layout.h"
 #include "platform/display/display_headless.h"
 #include "platform/input/input_keys.h"
 #include "platform/core/core_test_mode.h"
@@ -26,19 +27,24 @@ const std::string kGameOverSound = "Loaded sound : data\\data009.pxd";
 constexpr uint32_t kGameOverWaitMs = 2500;
 constexpr uint32_t kScreenMs = 8000;
 
-// The marker before the new entry, gold on the table's dark ground, at the first row.
-bool MarkerShown(const std::vector<uint8_t>& rgb) {
-  for (int y = 146; y < 146 + 19; ++y)
-    for (int x = 42; x < 52; ++x) {
+// The marker before the new entry, gold on the table's dark ground, at row `row`.
+bool MarkerShownAt(const std::vector<uint8_t>& rgb, int row) {
+  using namespace scoreslayout;
+  const int top = kFirstRowY + kRowSpacing * row;
+  for (int y = top; y < top + kGlyphH; ++y)
+    for (int x = kMarkerX; x < kMarkerX + kGlyphW; ++x) {
       const uint8_t* p = &rgb[(static_cast<size_t>(y) * 640 + x) * 3];
       if (p[0] > 200 && p[1] > 140 && p[2] < 120) return true;
     }
   return false;
 }
 
+constexpr int kMarkerRows = kBestScoreCount;
+
 struct Played {
   programtest::Outcome outcome;
-  bool markerShown = false;
+  bool markerShown = false;  // at the first row
+  std::vector<int> markedRows;
   std::string scores;  // the file left in the game's folder; empty when none
 };
 
@@ -68,9 +74,14 @@ Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "",
       {"level loaded", 1, 1500, drop ? Tap(VK_SPACE) : std::function<void()>([] {})},
       {"", 1, 1500, Tap(VK_ESCAPE)},
       {kGameOverSound, 1, kGameOverWaitMs + 1000,
-       [&played, drop, kept] {
-         played.markerShown = MarkerShown(imagedump::SurfaceRgb(displaytest::Primary()));
-         if (drop && kept.empty()) programtest::Dump("best-scores")();
+       [&played, kept] {
+         const std::vector<uint8_t> rgb = imagedump::SurfaceRgb(displaytest::Primary());
+         for (int row = 0; row < kMarkerRows; ++row) {
+           if (MarkerShownAt(rgb, row)) played.markedRows.push_back(row);
+         }
+         played.markerShown = MarkerShownAt(rgb, 0);
+         // A run that shows the new game among kept ones leaves its picture.
+         if (!kept.empty() && !played.markedRows.empty()) programtest::Dump("best-scores")();
        }},
   };
   if (leaveAfter > 0) run.steps.push_back({"", 1, leaveAfter - kGameOverWaitMs - 1000, Tap(VK_SPACE)});
@@ -111,6 +122,19 @@ TEST(BestScoresScreen, AGameThatMakesTheTableShowsItMarkedUntilAKey) {
   const Played plain = PlayOneGame(true, 0, FullTable());
   EXPECT_EQ(LinesFrom(played.outcome.log, kGameOverSound), LinesFrom(plain.outcome.log, kGameOverSound))
       << "the screen adds no line";
+}
+
+// Among kept games the new one takes its place by score and only its row is marked.
+TEST(BestScoresScreen, TheNewGameIsMarkedInItsPlaceAmongTheKeptOnes) {
+  BestScoreTable kept;
+  for (const int score : {18400, 9650, 4210, 3}) InsertBestScore(&kept, MakeBestScore(score, 7, 61, "2026-11-02", "mirela"));
+  const Played played = PlayOneGame(true, kGameOverWaitMs + 2000, FormatBestScores(kept));
+  ASSERT_EQ(played.outcome.result, 0);
+  BestScoreTable table;
+  ASSERT_EQ(ParseBestScores(played.scores.data(), played.scores.size(), &table), 1) << played.scores;
+  ASSERT_EQ(table.count, 5);
+  EXPECT_STREQ(table.entries[3].name, "player");
+  EXPECT_EQ(played.markedRows, std::vector<int>{3});
 }
 
 TEST(BestScoresScreen, WithoutAKeyTheScreenStaysEightSeconds) {

@@ -94,8 +94,15 @@ class StepRunner {
   bool pending_ = false;
 };
 
+// The game directory whose data the runs copy: the build's own, or the one OMBRIX_TEST_GAME_DIR
+// names (scripts/same_log.sh plays two checkouts on one checkout's data).
+fs::path GameDirectory() {
+  const char* other = std::getenv("OMBRIX_TEST_GAME_DIR");
+  return other != nullptr && *other != '\0' ? fs::path(other) : fs::path(OMBRIX_GAME_DIR);
+}
+
 void CopyGameDirectory(const Run& run) {
-  const fs::path game = OMBRIX_GAME_DIR;
+  const fs::path game = GameDirectory();
   // File by file: a directory copied over an existing one fails with mingw-w64's library.
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game / "data")) {
     const fs::path target = "data" / entry.path().lexically_relative(game / "data");

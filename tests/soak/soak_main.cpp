@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -21,6 +22,7 @@
 #include "platform/core/core_test_mode.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
+#include "resources/best_scores.h"
 #include "soak/process_memory.h"
 #include "support/test_support.h"
 
@@ -84,6 +86,9 @@ struct Arguments {
   int games = 20;
   uint32_t seed = 1;
   bool verbose = false;  // the plan of each game and the steps as they run
+  // Every run finds a best-scores table that no game of the soak reaches, so no game shows it and
+  // the log and the timing are those of a game without the table (scripts/same_log.sh).
+  bool fullScores = false;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments* arguments) {
@@ -100,6 +105,8 @@ bool ParseArguments(int argc, char** argv, Arguments* arguments) {
       arguments->seed = static_cast<uint32_t>(seed);
     } else if (std::strcmp(arg, "--verbose") == 0) {
       arguments->verbose = true;
+    } else if (std::strcmp(arg, "--full-scores") == 0) {
+      arguments->fullScores = true;
     } else {
       return false;
     }
@@ -183,6 +190,13 @@ std::function<void()> Choose(std::vector<int32_t> entries) {
   };
 }
 
+// Ten games of the highest score the table keeps.
+std::string UnreachableScores() {
+  BestScoreTable table;
+  for (int i = 0; i < kBestScoreCount; ++i) InsertBestScore(&table, MakeBestScore(999999999, 99, 9999, "2026-01-01", "ace"));
+  return FormatBestScores(table);
+}
+
 long CountLines(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
 }
@@ -224,6 +238,7 @@ class Soak {
     gameOversSeen_ = 0;
     stalled_ = false;
     run.beforeStart = [this] {
+      if (!keptScores_.empty()) testsupport::WriteFile(std::filesystem::path("data") / "scores.txt", keptScores_);
       progressAt_ = testmode::Now();
       testmode::At(testmode::Now() + kWatchMs, [this] { Watch(); });
     };
@@ -245,6 +260,8 @@ class Soak {
   }
 
   void SetVerbose(bool verbose) { verbose_ = verbose; }
+  // The best-scores file every run starts with; empty: none.
+  void SetKeptScores(std::string text) { keptScores_ = std::move(text); }
   int Failures() const { return static_cast<int>(failures_.size()); }
   const std::vector<GameResult>& Games() const { return games_; }
   int Runs() const { return runs_; }
@@ -370,6 +387,7 @@ class Soak {
   static constexpr uint32_t kStallMs = 10 * 60 * 1000;
   std::mt19937 random_;
   bool verbose_ = false;
+  std::string keptScores_;
   bool stalled_ = false;
   uint32_t progressAt_ = 0;
   std::vector<std::string> failures_;
@@ -403,13 +421,14 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!ParseArguments(argc, argv, &arguments)) {
-    std::fprintf(stderr, "usage: ombrix_soak [--games=N] [--seed=S] [--verbose]\n");
+    std::fprintf(stderr, "usage: ombrix_soak [--games=N] [--seed=S] [--verbose] [--full-scores]\n");
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
   const std::vector<RunPlan> plan = MakePlan(arguments.games, arguments.seed);
   Soak soak(arguments.seed);
   soak.SetVerbose(arguments.verbose);
+  if (arguments.fullScores) soak.SetKeptScores(UnreachableScores());
   for (const RunPlan& run : plan) soak.Play(run);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

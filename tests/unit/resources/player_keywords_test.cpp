@@ -97,6 +97,13 @@ TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatfo
       {"Escape, which ends the game", "keydrop Escape", kActionHardDrop, VK_SPACE,
        "Bad key for keydrop : Escape (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
       {"Escape for quit", "keyquit Escape", kActionQuit, VK_ESCAPE, "Key for quit : Escape"},
+      {"a kept key for quit, which may have Escape", "keyquit P", kActionQuit, VK_ESCAPE,
+       "Bad key for keyquit : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause or F11) - ignored"},
+      {"a key SDL names that the game cannot take", "keyfire Comma", kActionFire, VK_CONTROL,
+       "Bad key for keyfire : Comma (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"a blank instead of _", "keyturn Keypad 8", kActionTurn, VK_UP,
+       "Bad key for keyturn : Keypad (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+      {"a blank spelt _, in any case", "keyfire LEFT_CTRL", kActionFire, VK_CONTROL, "Key for fire : LEFT_CTRL"},
       {"absent", "", kActionTurn, VK_UP, ""},
   };
   for (const auto& c : cases) {
@@ -106,6 +113,29 @@ TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatfo
     EXPECT_EQ(lines, std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line})
         << c.what;
   }
+}
+
+// The names the manual page and the README list, each as a player types it.
+TEST_F(PlayerKeywordsTest, EveryKeyTheManualListsIsTaken) {
+  std::vector<std::string> names = {"Left",      "Right",     "Up",         "Down",        "Space",     "Tab",
+                                    "Backspace", "Insert",    "Delete",     "Home",        "End",       "PageUp",
+                                    "PageDown",  "Left_Shift", "Right_Shift", "Left_Ctrl", "Right_Ctrl", "Left_Alt",
+                                    "Right_Alt", "Keypad_*",  "Keypad_+",   "Keypad_-",    "Keypad_.",  "Keypad_/"};
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (c != 'P') names.push_back(std::string(1, c));  // the pause key
+  }
+  for (char c = '0'; c <= '9'; ++c) {
+    names.push_back(std::string(1, c));
+    names.push_back(std::string("Keypad_") + c);
+  }
+  for (int f = 1; f <= 10; ++f) names.push_back("F" + std::to_string(f));
+  for (const std::string& name : names) EXPECT_NE(GameKeyFromName(name.c_str()), 0) << name;
+}
+
+TEST_F(PlayerKeywordsTest, TheTwoShiftKeysCannotGoToTwoActions) {
+  Parse("keyturn Left_Shift\nkeydrop Right_Shift");
+  EXPECT_NE(PlayerSettings.keys[kActionTurn], VK_UP);
+  EXPECT_EQ(PlayerSettings.keys[kActionHardDrop], VK_SPACE);
 }
 
 TEST_F(PlayerKeywordsTest, TwoActionsOnOneKeyGiveTheLaterChoiceBack) {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The help and credits screens: lettering on lit panels over a dark backdrop.
+// The help, credits and best-scores screens: lettering on lit panels over a dark backdrop.
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "graphics/best_scores_layout.h"
 #include "images/art.h"
 #include "images/generate.h"
 #include "images/screen_words.h"
 #include "images/themes.h"
+#include "resources/best_scores.h"
 
 namespace datagen {
 
@@ -146,7 +149,15 @@ namespace datagen {
 namespace {
 // The table's ground: flat, so the letters the game lays on it need no see-through edges.
 constexpr Rgb kTableGround{12, 14, 34};
-constexpr int kGlyphW = 10, kGlyphH = 19, kGlyphsPerRow = 40, kGlyphRowsPerSet = 2;
+constexpr int kHeadingY = 114;
+using namespace scoreslayout;
+
+// The theme whose digits stand in the font's row `row`.
+int FontTheme(int row) {
+  for (int theme = 1; theme <= kThemes; ++theme)
+    if (ThemeAt(theme).font == row) return theme;
+  return 1;
+}
 }  // namespace
 
 Image MakeBestScores() {
@@ -157,14 +168,30 @@ Image MakeBestScores() {
   Panel(img, panel, {120, 140, 190});
   FillRect(img, panel.Inset(4), kTableGround);
   const TextStyle heading = Heading(accent);
-  for (const words::Row& column : words::kScoresColumns) DrawText(img, column.key, heading, std::stoi(column.text), 114);
+  // Each heading centred over its column, the names' over the names' start: they are short and
+  // stand at their left edge.
+  const int columns[][2] = {{kRankX, 2 * kGlyphW},         {kScoreX, kScoreDigits * kDigitW},
+                            {kLevelX, kLevelDigits * kDigitW}, {kRowsX, kRowsDigits * kDigitW},
+                            {kDateX, kDateLength * kGlyphW},   {kNameX, 0}};
+  static_assert(std::size(columns) == std::size(words::kScoresHeadings));
+  for (size_t i = 0; i < std::size(columns); ++i) {
+    const auto [x, w] = columns[i];
+    if (w == 0) DrawText(img, words::kScoresHeadings[i], heading, x, kHeadingY);
+    else DrawTextCentred(img, words::kScoresHeadings[i], heading, x + w / 2, kHeadingY);
+  }
+  // Every digit place of the table shows the font's blank, as the game screen's number fields do.
+  const Image blank = DigitBlank(FontTheme(kDigitFontRow));
+  for (int row = 0; row < kBestScoreCount; ++row)
+    for (const NumberColumn& column : kNumberColumns)
+      for (int place = 0; place < column.digits; ++place)
+        Paste(img, blank, column.x + kDigitW * place, kFirstRowY + kRowSpacing * row);
   Footer(img, words::kScoresFooter);
   return img;
 }
 
 // Two sets of the table's lettering on its ground: plain, then the new entry's gold.
 Image MakeScoreLetters() {
-  const std::string glyphs = words::kScoreGlyphs;
+  const std::string glyphs = kGlyphs;
   Image img(kGlyphW * kGlyphsPerRow, kGlyphH * kGlyphRowsPerSet * 2, kTableGround);
   TextStyle plain = Body(Face::MonoBold, 15);
   TextStyle marked = plain;

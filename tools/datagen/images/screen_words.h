@@ -102,11 +102,8 @@ inline constexpr const char kCreditsFooter[] = "Esc, Space, Enter or a click clo
 // ---- The best scores ----
 
 inline constexpr const char kScoresTitle[] = "BEST SCORES";
-// The column headings and their left edges, over the columns the game fills in.
-inline constexpr Row kScoresColumns[] = {{"#", "56"}, {"SCORE", "160"}, {"LEVEL", "232"}, {"ROWS", "306"},
-                                         {"DATE", "408"}, {"NAME", "500"}};
+// The column headings, left to right, over the columns the game fills in.
+inline constexpr const char* kScoresHeadings[] = {"#", "SCORE", "LEVEL", "ROWS", "DATE", "NAME"};
 inline constexpr const char kScoresFooter[] = "A key, a click or eight seconds returns to the menu";
-// The lettering the game copies its dates and names from, in the order it looks them up.
-inline constexpr const char kScoreGlyphs[] = " -._>0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 }  // namespace datagen::words
