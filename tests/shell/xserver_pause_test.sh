@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The shipped program under a real X server (Xvfb): a game whose window loses the focus to another
-# window stands still with its picture dimmed, and goes on at full brightness when the focus is back.
+# window stands still with its picture dimmed under the word "PAUSED", and goes on at full brightness
+# when the focus is back.
 # Screenshots are kept in <build>/test-artefacts/.
 set -euo pipefail
 build=$(cd "${1:?usage: xserver_pause_test.sh BUILD_DIR}" && pwd)
@@ -33,6 +34,12 @@ key() {
 shot() { xwd -root -silent | convert xwd:- -crop 640x480+320+272 +repage "$work/$1.png"; }
 brightness() { convert "$work/$1.png" -colorspace Gray -format '%[fx:int(1000*mean)]' info:; }
 differing() { pixels_differing "$work/$1.png" "$work/$2.png"; }
+# Pixels of screenshot $1 within $2 (a crop geometry) that are nearly white.
+white_pixels() {
+  convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -threshold 90% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The brightest pixel of screenshot $1 within $2, in thousandths.
+brightest() { convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:int(1000*maxima)]' info:; }
 # Takes screenshots until the brightness is $1 (a test operator: -lt, -gt) $2 thousandths, at most $3 seconds.
 wait_brightness() {
   for _ in $(seq $(($3 * 5))); do
@@ -72,11 +79,19 @@ sleep 1.5
 shot paused-later
 cp "$work/paused.png" "$artefacts/xserver-paused.png"
 [ "$(differing paused paused-later)" = "0" ] || { echo "the game moved while its window had lost the focus"; exit 1; }
+# The window is scaled 2x on this screen, so the word (192 x 48) covers 384 x 96 in the middle of the
+# shot; above and below it the picture is dimmed, with nothing near white.
+word=384x96+128+192
+[ "$(white_pixels paused "$word")" -gt 1000 ] || { echo "no word in the middle of the paused picture"; exit 1; }
+for around in 640x192+0+0 640x192+0+288; do
+  [ "$(brightest paused "$around")" -lt 450 ] || { echo "the paused picture is not dimmed around the word ($around)"; exit 1; }
+done
 
 # The focus comes back: full brightness, and the game goes on.
 xdotool windowfocus --sync "$window"
 wait_brightness -gt $((bright * 9 / 10)) 10
 shot resumed
+[ "$(white_pixels resumed "$word")" -lt 200 ] || { echo "the word stayed after the pause"; exit 1; }
 sleep 1.5
 shot resumed-later
 cp "$work/resumed.png" "$artefacts/xserver-resumed.png"

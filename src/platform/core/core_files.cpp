@@ -51,11 +51,12 @@ bool HasSettings(const fs::path& dir) {
   return fs::is_regular_file(dir / kSettingsName, error);
 }
 
-// An XDG variable counts only when it is an absolute path; otherwise the folder below home.
+// An XDG variable counts only when it is an absolute path; otherwise the folder below home, which
+// counts only when absolute too.
 std::string UserFolder(const std::string& variable, const std::string& home, const char* fallback) {
   fs::path base = variable;
   if (!base.is_absolute()) {
-    if (home.empty()) return {};
+    if (!fs::path(home).is_absolute()) return {};
     base = fs::path(home) / fallback;
   }
   return (base / kOwnFolder).lexically_normal().string();
@@ -115,10 +116,8 @@ std::string HostPath(std::string_view gameName) {
   if (places.shared && name.starts_with(kScoresName)) {
     return places.dataDir.empty() ? std::string() : Placed(places.dataDir, fs::path(name).filename().string());
   }
-  if (places.shared && name == kSettingsName && !places.configDir.empty()) {
-    const std::string own = Placed(places.configDir, name);
-    std::error_code error;
-    if (fs::exists(own, error)) return own;
+  if (places.shared && name == kSettingsName && !places.configDir.empty() && HasSettings(places.configDir)) {
+    return Placed(places.configDir, name);
   }
   return Placed(places.gameDir, name);
 }

@@ -28,13 +28,14 @@ struct HostSetting {
 // The game directory is the program's own folder when vexlin.cfg lies beside the program (the
 // build), else the installed data folder relative to it (bin/../share/ombrix); with neither, the
 // working directory. The installed data folder is always shared; the program's own folder is shared
-// when it is not writable. Relative or empty XDG variables fall back to ~/.local/state and ~/.config.
+// when it is not writable. Relative or empty XDG variables fall back to ~/.local/state and ~/.config;
+// a relative or empty home gives no fall-back.
 HostPlaces FindHostPlaces(const HostSetting& setting);
 // The places of this run, as HostPath uses them (found on the first call, as there).
 const HostPlaces& ProgramPlaces();
 
 // The game name with "\" turned into "/", placed: "data\vexlin.log" into the state folder and
-// "vexlin.cfg" to the player's own copy (when there is one) and "data\scores.txt" (with its ".new"
+// "vexlin.cfg" to the player's own copy (when there is one, as a regular file) and "data\scores.txt" (with its ".new"
 // and ".bad" companions) into the data folder if the game directory is shared,
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
@@ -45,7 +46,8 @@ std::string HostPath(std::string_view gameName);
 // the rest stays as written, so a file about to be created is created under its own name.
 std::string MatchFileCase(const std::string& path);
 // The system's own part (core_files_linux.cpp; a port adds its sibling): the setting as the real
-// program reads it, and every missing folder of `dir` made for the user alone.
+// program reads it (a relative $HOME counts as unset: the user's home from the password database),
+// and every missing folder of `dir` made for the user alone.
 HostSetting ProgramSetting();
 void MakeUserFolders(const std::string& dir);
 // fopen on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for writing

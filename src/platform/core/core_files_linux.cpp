@@ -58,8 +58,11 @@ HostSetting ProgramSetting() {
   HostSetting setting;
   std::error_code error;
   setting.program = fs::read_symlink("/proc/self/exe", error).string();
+  // A relative HOME would put the player's files under whatever folder the program starts in: it
+  // counts as unset, as relative XDG values do.
   setting.home = EnvironmentValue("HOME");
-  if (setting.home.empty()) {
+  if (!fs::path(setting.home).is_absolute()) {
+    setting.home.clear();
     const passwd* user = getpwuid(getuid());
     if (user != nullptr && user->pw_dir != nullptr) setting.home = user->pw_dir;
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The present: the primary uploaded (only what changed, where the renderer keeps its picture) and
-// drawn at its whole scale with black borders, at most once a refresh, dimmed while paused.
+// drawn at its whole scale with black borders, at most once a refresh, dimmed under the paused
+// game's word while paused.
 #include <SDL.h>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ void Present(bool paused) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
   const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
-  const SDL_Rect area = PresentedArea(*data.primary, layout, wholeOutput);
+  // Paused, the word lies over the picture: each present draws both whole.
+  const SDL_Rect area = PresentedArea(*data.primary, layout, wholeOutput || data.dimmed);
   if (!Upload(*data.primary, area)) return;
   const bool whole = area.w == data.primary->Width() && area.h == data.primary->Height();
   if (whole) {
@@ -113,6 +115,7 @@ void Present(bool paused) {
   const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
   SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
   SDL_RenderCopy(data.renderer, data.texture, &area, &target);
+  if (data.dimmed) DrawPausedWord(layout);
   SDL_RenderPresent(data.renderer);
   ++data.presents;
 }

@@ -61,6 +61,7 @@ bool CreateWindowAndRenderer(int width, int height) {
   // After the renderer: a renderer that needs another kind of window makes SDL build the system's
   // window anew.
   SetWindowIcon(data.window);
+  if (data.renderer != nullptr) LoadPausedWord();
   return data.renderer != nullptr;
 }
 
@@ -146,6 +147,7 @@ bool OpenWindow(int width, int height, int) {
 void CloseWindow() {
   data.connection = -1;
   if (data.texture) SDL_DestroyTexture(data.texture);
+  ForgetPausedWord();
   if (data.renderer) SDL_DestroyRenderer(data.renderer);
   if (data.window) SDL_DestroyWindow(data.window);
   data.texture = nullptr;

@@ -30,6 +30,8 @@ struct Presenter {
   int presents = 0;
   bool listening = false;
   bool dimmed = false;
+  SDL_Texture* pausedWord = nullptr;  // drawn over the dimmed picture; null: the pause only dims
+  int pausedW = 0, pausedH = 0;
   // Full screen placed by the display itself (an X server without a window manager), and the
   // window's place to go back to.
   bool coveringByHand = false;
@@ -56,6 +58,10 @@ Clock::duration RefreshInterval();
 SDL_Renderer* ChooseRenderer(SDL_Window* window, bool* keepsPicture);
 // The game's icon on the window, when its file is there (display_icon.cpp).
 void SetWindowIcon(SDL_Window* window);
+// The paused game's word: read with the window, drawn over the dimmed picture (display_paused.cpp).
+void LoadPausedWord();
+void ForgetPausedWord();
+void DrawPausedWord(const Layout& layout);
 // Alt+Enter and F11 (display_fullscreen.cpp).
 void ToggleFullscreen();
 

@@ -26,8 +26,9 @@ constexpr int kTickReadsBeforeRest = 3;
 constexpr auto kDrainAtLeastEvery = std::chrono::milliseconds(16);
 // A loop that never reads the clock (the menu, a picture screen waiting for a key) can only see
 // something new when input comes in or the screen is due: it rests until then, but never longer
-// than this, so anything that reaches SDL's queue without a sound on the connection is still seen.
-constexpr auto kLongestRest = std::chrono::milliseconds(20);
+// than this, so what reaches SDL's queue without a sound on the connection (a controller plugged
+// in, an audio device gone) is still seen soon. Each wake costs about 0.1 ms of CPU time.
+constexpr auto kLongestRest = std::chrono::milliseconds(250);
 
 // One question's answers in the current millisecond with nothing new since.
 struct Asked {
@@ -75,7 +76,11 @@ void RunAfterRest(const Source& src, bool inputMayHaveCome) {
 // drained first, so the connection's silence means nothing is waiting.
 void RestUntilSomethingNew(const Source& src, Clock::time_point now) {
   const uint32_t before = src.eventsSeen();
+  const int presents = src.presents();
   src.runPump(true);
+  // A present reads what came meanwhile off the connection into the library's own queue, where
+  // the wait below would not see it: drained again.
+  if (src.presents() != presents) src.runPump(true);
   NoteDrain(src, now);
   if (src.eventsSeen() != before) return;
   Clock::time_point until = now + kLongestRest;

@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 // - Keys, an empty message queue and a sound's status rest from their second asking in a millisecond.
 // - The tick count rests only from its fourth asking (a deadline's check, then the time noted).
 // - A loop that read neither the clock nor a sound's status since its last rest waits for input or
-//   a due present, at most 20 ms.
+//   a due present, at most 250 ms; a present just before that wait is followed by a drain first.
 // - With a controller plugged in (its input does not wake the rest) that wait is 1 ms, as for the others.
 // - Without a display connection to watch, every rest is the 1 ms one.
 // - In test mode nothing rests: the virtual clock never waits.

@@ -4,11 +4,13 @@
 // move to them when the game directory is shared.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 #include <filesystem>
 #include <string>
@@ -79,6 +81,8 @@ TEST_F(HostPlacesTest, XdgFoldersCountOnlyWhenAbsoluteAndFallBackToHome) {
       {"relative values are ignored", home, "state", "conf", home + "/.local/state/ombrix", home + "/.config/ombrix"},
       {"no home and no variables: nowhere", "", "", "", "", ""},
       {"no home but absolute variables", "", "/s", "/c", "/s/ombrix", "/c/ombrix"},
+      {"a relative home counts as none", "home", "", "", "", ""},
+      {"a relative home with absolute variables", "./home", "/s", "/c", "/s/ombrix", "/c/ombrix"},
   };
   for (const Case& c : cases) {
     const HostPlaces places =
@@ -112,6 +116,54 @@ TEST_F(HostPlacesTest, SharedGameDirectoryMovesTheLogAndTakesThePlayersOwnSettin
   fs::create_directories(own.parent_path());
   testsupport::WriteFile(own, "logging 1\nend\n");
   EXPECT_EQ(HostPath("vexlin.cfg"), own.string());
+}
+
+// Only a regular file in the config folder is the player's own settings; anything else of that
+// name leaves the installed settings in force.
+TEST_F(HostPlacesTest, ThePlayersOwnSettingsAreARegularFileOnly) {
+  testmode::Scope scope;
+  filestest::UseHostSetting(InstalledSetting());
+  const fs::path own = Home() / ".config/ombrix/vexlin.cfg";
+  const fs::path installed = Installed() / "vexlin.cfg";
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& own, const fs::path& installed);
+    fs::path taken;
+  } cases[] = {
+      {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at); }, installed},
+      {"a link to nothing", [](const fs::path& at, const fs::path&) { fs::create_symlink("gone.cfg", at); },
+       installed},
+      {"a link to a regular file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }, own},
+      {"a regular file", [](const fs::path& at, const fs::path&) { testsupport::WriteFile(at, "end\n"); }, own},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(own.parent_path());
+    fs::create_directories(own.parent_path());
+    c.make(own, installed);
+    EXPECT_EQ(HostPath("vexlin.cfg"), c.taken.string()) << c.what;
+  }
+}
+
+// The real program's setting: a relative HOME is taken for unset, so the home is the user's own.
+TEST(ProgramSetting, ARelativeHomeCountsAsUnset) {
+  const char* before = std::getenv("HOME");
+  const std::string saved = before ? before : "";
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string own = user->pw_dir;
+  const struct {
+    const char* home;
+    std::string expected;
+  } cases[] = {{"relative/home", own}, {"", own}, {"/var/tmp/elsewhere", "/var/tmp/elsewhere"}};
+  for (const auto& c : cases) {
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(ProgramSetting().home, c.expected) << "HOME=" << c.home;
+  }
+  if (before) {
+    setenv("HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 TEST_F(HostPlacesTest, WritableBuildKeepsEveryFileInItsGameDirectory) {

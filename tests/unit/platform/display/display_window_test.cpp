@@ -17,6 +17,7 @@
 #include "platform/loop/loop_pump.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/core/core_window.h"
+#include "support/test_support.h"
 #include "unit/platform/display/display_fixture.h"
 #include "support/host_process.h"
 
@@ -491,6 +492,53 @@ TEST(DisplayDummyDriver, APresentAfterSmallChangesShowsThemAndKeepsTheRest) {
         ASSERT_EQ(pixels[static_cast<size_t>(y) * screen.outW + x], expected) << bits << ": " << x << ", " << y;
       }
     }
+  }
+}
+
+// A paused present: the picture dimmed whole and the word from paused.bmp over its middle at the
+// picture's scale (a white block inside a see-through surround here); without the file, only the dim.
+TEST(DisplayDummyDriver, APausedPresentDimsThePictureUnderTheWordInItsMiddle) {
+  for (bool withWord : {true, false}) {
+    testsupport::ScratchDir folder(false);  // the game directory: the working one, outside an install
+    if (withWord) {
+      SDL_Surface* word = SDL_CreateRGBSurfaceWithFormat(0, 192, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_NE(word, nullptr);
+      SDL_FillRect(word, nullptr, 0);
+      const SDL_Rect block{48, 12, 96, 24};
+      SDL_FillRect(word, &block, 0xFFFFFFFFu);
+      ASSERT_EQ(SDL_SaveBMP(word, "paused.bmp"), 0) << SDL_GetError();
+      SDL_FreeSurface(word);
+    }
+    DummyWindow screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open(32));
+    EXPECT_EQ(Fill(screen.primary, nullptr, 0x2080FF), DD_OK);
+    PumpFor(std::chrono::milliseconds(40));
+    auto presentAs = [](bool paused) {
+      const int before = DisplayPresentCount();
+      while (DisplayPresentCount() == before) DisplayPresent(paused);
+    };
+    presentAs(true);
+    const std::vector<uint32_t> paused = screen.Output();
+    // The picture at scale 3 from (20, 5); the word 576 x 144 in its middle, its block 288 x 72 at
+    // (356, 329).
+    const uint32_t dimmed = paused[static_cast<size_t>(5) * screen.outW + 20];
+    for (int shift : {0, 8, 16}) {
+      const int channel = (0x2080FF >> shift) & 0xFF, seen = (dimmed >> shift) & 0xFF;
+      EXPECT_NEAR(seen, channel * 96 / 255, 1) << "channel at bit " << shift;
+    }
+    for (int y = 0; y < screen.outH; ++y) {
+      for (int x = 0; x < screen.outW; ++x) {
+        uint32_t expected = 0;
+        if (x >= 20 && x < 980 && y >= 5 && y < 725) expected = dimmed;
+        if (withWord && x >= 356 && x < 644 && y >= 329 && y < 401) expected = 0xFFFFFF;
+        ASSERT_EQ(paused[static_cast<size_t>(y) * screen.outW + x], expected)
+            << (withWord ? "with" : "without") << " the word: " << x << ", " << y;
+      }
+    }
+    presentAs(false);
+    const std::vector<uint32_t> resumed = screen.Output();
+    EXPECT_EQ(resumed[static_cast<size_t>(365) * screen.outW + 500], 0x2080FFu) << "the word goes with the pause";
+    EXPECT_EQ(resumed[static_cast<size_t>(5) * screen.outW + 20], 0x2080FFu);
   }
 }
 

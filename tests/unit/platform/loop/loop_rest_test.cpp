@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "platform/core/core_keys.h"
@@ -22,6 +23,11 @@ struct Fake {
   bool controller = false;
   std::vector<Clock::duration> waits;
   int pumpPasses = 0;
+  // The next pump pass presents; events that came during that present show at the pass after it.
+  bool presentDue = false;
+  int presents = 0;
+  uint32_t comeDuringPresent = 0;
+  uint32_t readOffTheConnection = 0;  // in the display library's queue, for the next drain
 };
 Fake fake;
 
@@ -33,11 +39,18 @@ const rest::Source kFakeSource{
       return false;  // nothing came
     },
     [] { return fake.events; },
-    [](bool) { ++fake.pumpPasses; },
+    [](bool drain) {
+      ++fake.pumpPasses;
+      if (drain) fake.events += std::exchange(fake.readOffTheConnection, 0u);
+      if (std::exchange(fake.presentDue, false)) {
+        ++fake.presents;
+        fake.readOffTheConnection = std::exchange(fake.comeDuringPresent, 0u);
+      }
+    },
     [] { return true; },
     [] { return fake.controller; },
     [] { return Clock::time_point::max(); },
-    [] { return 0; },
+    [] { return fake.presents; },
 };
 
 class RestRules : public testing::Test {
@@ -82,12 +95,29 @@ TEST_F(RestRules, TheTickCountRestsOnlyFromItsFourthAskingInAMillisecond) {
   EXPECT_EQ(fake.waits[0], microseconds(700));
 }
 
-TEST_F(RestRules, ALoopThatReadsNeitherClockNorSoundWaitsForInputAtMostTwentyMilliseconds) {
+TEST_F(RestRules, ALoopThatReadsNeitherClockNorSoundWaitsForInputAtMostAQuarterSecond) {
   RestOnce();
   rest::AskMessage();
   rest::AskMessage();
   ASSERT_EQ(fake.waits.size(), 1u);
-  EXPECT_EQ(fake.waits[0], milliseconds(20));
+  EXPECT_EQ(fake.waits[0], milliseconds(250));
+}
+
+// A key pressed while the pass before the long wait presents is read off the connection by the
+// present, so the connection stays silent: the rest drains it instead of waiting.
+TEST_F(RestRules, InputThatCameDuringAPresentEndsTheLongRestAtOnce) {
+  RestOnce();
+  rest::AskMessage();
+  fake.presentDue = true;
+  fake.comeDuringPresent = 1;
+  rest::AskMessage();
+  EXPECT_TRUE(fake.waits.empty());
+  EXPECT_EQ(fake.events, 1u);
+  // With nothing come meanwhile, the present is followed by the wait.
+  fake.presentDue = true;
+  rest::AskMessage();
+  ASSERT_EQ(fake.waits.size(), 1u);
+  EXPECT_EQ(fake.waits[0], milliseconds(250));
 }
 
 TEST_F(RestRules, ALoopThatReadsTheClockOrASoundRestsAMillisecond) {
