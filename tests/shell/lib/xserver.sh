@@ -8,9 +8,18 @@ game_pid=""
 other_pid=""
 
 stop_everything() {
-  for pid in "$game_pid" "$other_pid" "$server_pid"; do
+  local pid
+  for pid in "$game_pid" "$other_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
+  # A program asked to close still writes its last log lines: the copy goes once it has ended (the
+  # X server stays until then, or the program dies of the lost connection halfway through its log).
+  for pid in "$game_pid" "$other_pid"; do
+    [ -n "$pid" ] || continue
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   [ -n "$work" ] && rm -rf "$work"
 }
 
