@@ -1,5 +1,5 @@
-// The display's window: shows the primary surface scaled by a whole factor with black borders,
-// presents from the pump at most once a refresh and only after a change, and never waits for vsync.
+// The display's window, which the player may resize: shows the primary surface scaled with black
+// borders, presents from the pump at most once a refresh and only after a change, never waits for vsync.
 #include "platform/display/display_window.h"
 
 #include <SDL.h>
@@ -54,7 +54,8 @@ bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   // The desktop shows the game's own main window under its caption.
   data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor, SDL_WINDOW_SHOWN);
+                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor,
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (data.window == nullptr) return false;
   data.renderer = ChooseRenderer(data.window, &data.keepsPicture);
   // After the renderer: a renderer that needs another kind of window makes SDL build the system's
@@ -144,10 +145,13 @@ bool OpenWindow(int width, int height, int) {
 
 void CloseWindow() {
   data.connection = -1;
+  if (data.sharp) SDL_DestroyTexture(data.sharp);
   if (data.texture) SDL_DestroyTexture(data.texture);
   if (data.renderer) SDL_DestroyRenderer(data.renderer);
   if (data.window) SDL_DestroyWindow(data.window);
   data.texture = nullptr;
+  data.sharp = nullptr;
+  data.sharpW = data.sharpH = 0;
   data.renderer = nullptr;
   data.window = nullptr;
   data.coveringByHand = false;
