@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program's window under a real X server (Xvfb), with and without a window manager, on a
-# 1366x768 and a 1280x1024 screen: full screen fills the screen's
+# 1366x768 and a 1280x1024 screen: its class is the desktop entry's, full screen fills the screen's
 # height at 4:3, a window resized by hand keeps 4:3 with bars, and the drawn cursor stands under the
 # pointer after the pointer has left the window and come back. Screenshots go to <build>/test-artefacts/.
 set -euo pipefail
@@ -118,6 +118,10 @@ for screen in 1366x768 1280x1024; do
     xdotool mousemove 0 0
     press space
     wait_for_line "$menu"
+
+    # The desktop matches the window to its entry by the class.
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = 'WM_CLASS(STRING) = "org.ombrix.Ombrix", "org.ombrix.Ombrix"' ] || fail "the window's class is: $class"
 
     read -r _ _ window_w window_h < <(geometry)
     settled_shot windowed

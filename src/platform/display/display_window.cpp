@@ -22,6 +22,8 @@ Presenter data;
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+// The desktop entry's id: the desktop matches the window to its menu entry and icon by it.
+constexpr const char* kWindowClass = "org.ombrix.Ombrix";
 
 // The largest whole multiple of the game's size that fits the desktop's usable area.
 int WindowFactor(int width, int height) {
@@ -108,6 +110,10 @@ using namespace display::presenter;
 namespace display::internal {
 
 bool StartVideo() {
+  // SDL 2.26 reads the X window class and the Wayland app id from the environment alone; a class
+  // the player set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
