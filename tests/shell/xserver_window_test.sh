@@ -148,6 +148,26 @@ for screen in 1366x768 1280x1024; do
     settled_shot resized
     expect_picture_at resized "800x600+100+0"
 
+    # The drawn cursor stands under the pointer, also after the pointer left the window and came
+    # back elsewhere: first at game (60, 100) on the left, then back in at game (560, 120), both outside the menu.
+    xdotool mousemove --window "$window" $((100 + 60 * 5 / 4)) $((100 * 5 / 4))
+    sleep 0.3
+    settled_shot cursor-left
+    xdotool mousemove "$((screen_w - 1))" "$((screen_h - 1))"
+    sleep 0.3
+    xdotool mousemove --window "$window" $((100 + 560 * 5 / 4)) $((120 * 5 / 4))
+    sleep 0.3
+    settled_shot cursor-right
+    # Where the two pictures differ in the window's right half: the cursor's picture there.
+    corner=$(convert "$work/cursor-left.png" "$work/cursor-right.png" -compose difference -composite \
+      -crop 500x600+500+0 +repage -threshold 5% -format '%@' info:)
+    [[ "$corner" =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "no cursor on the right ($corner)"
+    cursor_x=$((500 + BASH_REMATCH[1])) cursor_y=${BASH_REMATCH[2]}
+    pointer_x=$((100 + 560 * 5 / 4)) pointer_y=$((120 * 5 / 4))
+    [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
+      [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ] ||
+      fail "the drawn cursor stands at $cursor_x,$cursor_y, the pointer at $pointer_x,$pointer_y"
+
     stop_run
   done
 done

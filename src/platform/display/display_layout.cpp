@@ -74,7 +74,11 @@ bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY) {
 }
 
 void DisplayMovePointer(int gameX, int gameY) {
-  if (data.window == nullptr || (SDL_GetWindowFlags(data.window) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+  // Only a pointer over the window that has the focus: the player's pointer elsewhere stays.
+  if (data.window == nullptr || SDL_GetMouseFocus() != data.window ||
+      (SDL_GetWindowFlags(data.window) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+    return;
+  }
   int w = 0, h = 0, x = 0, y = 0;
   SDL_GetWindowSize(data.window, &w, &h);
   MapGamePoint(w, h, data.gameW, data.gameH, gameX, gameY, &x, &y);

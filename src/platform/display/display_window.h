@@ -9,8 +9,8 @@
 bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY);
 // Window pixels per game pixel (1 without a window).
 double DisplayScale();
-// Puts the pointer over the game pixel (x, y) while the window has the focus; nothing without a
-// window.
+// Puts the pointer over the game pixel (x, y) while it is over the window and the window has the
+// focus; nothing else (no window, the pointer elsewhere).
 void DisplayMovePointer(int gameX, int gameY);
 
 // The same mapping for a window of the given size showing a game of the given size (a window or
