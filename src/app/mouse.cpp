@@ -24,10 +24,6 @@ void MouseStep(StepFunction step, const char* errorLine, const char* successLine
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The system pointer over the window stands where the cursor is drawn: the platform keeps the two
 // together, within the area the cursor may reach.
 void PlaceCursor() {

@@ -9,7 +9,7 @@ build=$(cd "${1:?usage: xserver_window_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
 source "$(dirname "$0")/lib/xserver.sh"
-require_tools Xvfb xdotool xwd xprop convert compare openbox
+require_tools Xvfb xdotool xwd xprop xwininfo convert compare openbox
 copy_game "$build"
 
 log="$work/data/vexlin.log"
@@ -88,6 +88,24 @@ expect_picture_at() {
   fi
 }
 
+# The drawn cursor's picture in the window's picture $1 (where it differs from cursor-left.png right
+# of the menu's entries) stands within a few pixels of the pointer; sets pointer_x and pointer_y.
+expect_cursor_under_pointer() {
+  local corner X Y x y
+  corner=$(convert "$work/cursor-left.png" "$work/$1.png" -compose difference -composite \
+    -crop 400x600+600+0 +repage -threshold 5% -format '%@' info:)
+  [[ "$corner" =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "$1: no cursor on the right ($corner)"
+  local cursor_x=$((600 + BASH_REMATCH[1])) cursor_y=${BASH_REMATCH[2]}
+  # The window's own corner (xdotool's geometry may be its frame's, under a window manager).
+  X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+  eval "$(xdotool getmouselocation --shell | sed 's/^X=/x=/; s/^Y=/y=/; /^[xy]=/!d')"
+  pointer_x=$((x - X)) pointer_y=$((y - Y))
+  [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
+    [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ] ||
+    fail "$1: the drawn cursor stands at $cursor_x,$cursor_y, the pointer at $pointer_x,$pointer_y"
+}
+
 stop_run() {
   for pid in "$game_pid" "$other_pid" "$server_pid"; do
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
@@ -158,15 +176,13 @@ for screen in 1366x768 1280x1024; do
     xdotool mousemove --window "$window" $((100 + 560 * 5 / 4)) $((120 * 5 / 4))
     sleep 0.3
     settled_shot cursor-right
-    # Where the two pictures differ in the window's right half: the cursor's picture there.
-    corner=$(convert "$work/cursor-left.png" "$work/cursor-right.png" -compose difference -composite \
-      -crop 500x600+500+0 +repage -threshold 5% -format '%@' info:)
-    [[ "$corner" =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || fail "no cursor on the right ($corner)"
-    cursor_x=$((500 + BASH_REMATCH[1])) cursor_y=${BASH_REMATCH[2]}
-    pointer_x=$((100 + 560 * 5 / 4)) pointer_y=$((120 * 5 / 4))
-    [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
-      [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ] ||
-      fail "the drawn cursor stands at $cursor_x,$cursor_y, the pointer at $pointer_x,$pointer_y"
+    expect_cursor_under_pointer cursor-right
+    # A key puts the cursor on the next entry's row: the pointer goes along.
+    press Down
+    sleep 0.5
+    settled_shot cursor-row
+    expect_cursor_under_pointer cursor-row
+    [ "$pointer_y" -ne $((120 * 5 / 4)) ] || fail "the pointer stayed where it was when a key moved the cursor"
 
     stop_run
   done
