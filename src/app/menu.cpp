@@ -46,6 +46,7 @@ void FollowMouse() {
     CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
     DrawObject->DrawCursor(CursorX, CursorY);
   }
+  SetCursorPos(CursorX, CursorY);  // the pointer stays with it
   const int highlighted = MenuSelection;
   MenuHover(CursorX, CursorY);
   // The newly highlighted entry was drawn over the cursor that points at it.
@@ -65,6 +66,7 @@ void MoveHighlight(int step) {
     DrawObject->EraseCursor(CursorX, CursorY);
     CursorY = kMenuTop + kMenuCursorRowOffset + kMenuSpacing * MenuSelection;
     DrawObject->DrawCursor(CursorX, CursorY);
+    SetCursorPos(CursorX, CursorY);  // the pointer goes along
   }
   PlayMenuSample(kMoveSound, kMenuSampleRate);
   Delay(kMenuRepeatMs);

@@ -3,7 +3,9 @@
 #include "app/mouse.h"
 
 #include "app/globals.h"
+#include "common/globals.h"
 #include "common/log.h"
+#include "graphics/draw.h"
 
 IDirectInput* DirectInputObject = nullptr;
 IDirectInputDevice* MouseDevice = nullptr;
@@ -23,6 +25,15 @@ void MouseStep(StepFunction step, const char* errorLine, const char* successLine
   }
 }
 
+// The system pointer over the window stands where the cursor is drawn: the platform keeps the two
+// together, within the area the cursor may reach.
+void PlaceCursor() {
+  if (!MouseEnabled) return;
+  const RECT area{0, 0, GlobalSettings.xres - kCursorSize + 1, GlobalSettings.yres - kCursorSize + 1};
+  ClipCursor(&area);
+  SetCursorPos(CursorX, CursorY);
+}
+
 }  // namespace
 
 void CreateMouse() {
@@ -34,6 +45,7 @@ void CreateMouse() {
   MouseStep([] { return MouseDevice->SetDataFormat(&c_dfDIMouse); },
             "Error setting data format fot direct input mouse device!", "Data format set..");
   MouseStep([] { return MouseDevice->Acquire(); }, "Error acquiering the D-input mouse device!", "Mouse acquired..:");
+  PlaceCursor();
 }
 
 void PollMouse() {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The present: the primary uploaded (only what changed, where the renderer keeps its picture) and
-// drawn at its whole scale with black borders, at most once a refresh, dimmed under the paused
-// game's word while paused.
+// drawn at its scale (whole, or sharp between whole scales) with black borders, at most once a
+// refresh, dimmed under the paused game's word while paused.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -52,11 +53,36 @@ bool Upload(const IDirectDrawSurface& surface, const SDL_Rect& area) {
 // picture and the scale is whole, so a small change costs a small present.
 SDL_Rect PresentedArea(const IDirectDrawSurface& surface, const Layout& layout, bool wholeOutput) {
   const SDL_Rect whole{0, 0, surface.Width(), surface.Height()};
-  if (wholeOutput || !data.keepsPicture || layout.scale < 1.0) return whole;
+  if (wholeOutput || !data.keepsPicture || !IsWholeScale(layout)) return whole;
   SDL_Rect changed{data.changed.left, data.changed.top, data.changed.right - data.changed.left,
                    data.changed.bottom - data.changed.top};
   SDL_Rect area{};
   return SDL_IntersectRect(&changed, &whole, &area) ? area : whole;
+}
+
+// Between whole scales the picture goes nearest-neighbour to the next whole scale above, then
+// linearly down to its place: sharp, without pixels of uneven widths. Below 1 it shrinks linearly.
+// The texture to draw at the layout's place.
+SDL_Texture* ScaledPicture(const Layout& layout) {
+  const int factor = static_cast<int>(std::ceil(layout.scale));
+  if (IsWholeScale(layout) || factor < 2) {
+    SDL_SetTextureScaleMode(data.texture, IsWholeScale(layout) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return data.texture;
+  }
+  const int width = data.textureW * factor, height = data.textureH * factor;
+  if (data.sharp == nullptr || data.sharpW != width || data.sharpH != height) {
+    if (data.sharp) SDL_DestroyTexture(data.sharp);
+    data.sharp = SDL_CreateTexture(data.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    data.sharpW = data.sharp ? width : 0;
+    data.sharpH = data.sharp ? height : 0;
+    if (data.sharp == nullptr) return data.texture;
+    SDL_SetTextureScaleMode(data.sharp, SDL_ScaleModeLinear);
+  }
+  SDL_SetTextureScaleMode(data.texture, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(data.renderer, data.sharp);
+  SDL_RenderCopy(data.renderer, data.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(data.renderer, nullptr);
+  return data.sharp;
 }
 
 void ApplyCursor() {
@@ -114,7 +140,8 @@ void Present(bool paused) {
   // Paused, the picture is darkened as it is drawn; the primary itself stays as the game left it.
   const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
   SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
-  SDL_RenderCopy(data.renderer, data.texture, &area, &target);
+  SDL_Texture* picture = ScaledPicture(layout);
+  SDL_RenderCopy(data.renderer, picture, picture == data.texture ? &area : nullptr, &target);
   if (data.dimmed) DrawPausedWord(layout);
   SDL_RenderPresent(data.renderer);
   ++data.presents;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The display's window: shows the primary surface scaled by a whole factor with black borders,
-// presents from the pump at most once a refresh and only after a change, and never waits for vsync.
+// The display's window, which the player may resize: shows the primary surface scaled with black
+// borders, presents from the pump at most once a refresh and only after a change, never waits for vsync.
 #include "platform/display/display_window.h"
 
 #include <SDL.h>
@@ -23,6 +23,8 @@ Presenter data;
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+// The desktop entry's id: the desktop matches the window to its menu entry and icon by it.
+constexpr const char* kWindowClass = "org.ombrix.Ombrix";
 
 // The largest whole multiple of the game's size that fits the desktop's usable area.
 int WindowFactor(int width, int height) {
@@ -55,7 +57,8 @@ bool CreateWindowAndRenderer(int width, int height) {
   const int factor = WindowFactor(width, height);
   // The desktop shows the game's own main window under its caption.
   data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor, SDL_WINDOW_SHOWN);
+                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor,
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (data.window == nullptr) return false;
   data.renderer = ChooseRenderer(data.window, &data.keepsPicture);
   // After the renderer: a renderer that needs another kind of window makes SDL build the system's
@@ -109,6 +112,10 @@ using namespace display::presenter;
 namespace display::internal {
 
 bool StartVideo() {
+  // SDL 2.26 reads the X window class and the Wayland app id from the environment alone; a class
+  // the player set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -146,11 +153,14 @@ bool OpenWindow(int width, int height, int) {
 
 void CloseWindow() {
   data.connection = -1;
+  if (data.sharp) SDL_DestroyTexture(data.sharp);
   if (data.texture) SDL_DestroyTexture(data.texture);
   ForgetPausedWord();
   if (data.renderer) SDL_DestroyRenderer(data.renderer);
   if (data.window) SDL_DestroyWindow(data.window);
   data.texture = nullptr;
+  data.sharp = nullptr;
+  data.sharpW = data.sharpH = 0;
   data.renderer = nullptr;
   data.window = nullptr;
   data.coveringByHand = false;

@@ -10,12 +10,17 @@
 bool DisplayWindowToGame(int windowX, int windowY, int* gameX, int* gameY);
 // Window pixels per game pixel (1 without a window).
 double DisplayScale();
+// Puts the pointer over the game pixel (x, y) while it is over the window and the window has the
+// focus; nothing else (no window, the pointer elsewhere).
+void DisplayMovePointer(int gameX, int gameY);
 
 // The same mapping for a window of the given size showing a game of the given size (a window or
-// game side of 0 maps one to one), and its scale: the largest whole factor that fits, or the
-// fitting fraction when even 1 does not.
+// game side of 0 maps one to one), and its scale: the largest whole factor that fits, where it
+// covers at least 7/8 of the window's fitting size, else that fitting fraction. MapGamePoint goes
+// the other way, to the window point in the middle of the game pixel.
 bool MapWindowPoint(int windowW, int windowH, int gameW, int gameH, int windowX, int windowY, int* gameX,
                     int* gameY);
+void MapGamePoint(int windowW, int windowH, int gameW, int gameH, int gameX, int gameY, int* windowX, int* windowY);
 double WindowScale(int windowW, int windowH, int gameW, int gameH);
 
 // Presents of the primary since the window opened (each one an upload and a present).

@@ -17,6 +17,9 @@ struct Presenter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
+  // The picture at the next whole scale above a fractional one (display_present.cpp).
+  SDL_Texture* sharp = nullptr;
+  int sharpW = 0, sharpH = 0;
   int gameW = 0, gameH = 0;  // the display mode: the game's logical size
   IDirectDrawSurface* primary = nullptr;
   bool dirty = false;
@@ -51,6 +54,7 @@ struct Layout {
   int x = 0, y = 0, w = 0, h = 0;
 };
 Layout LayoutFor(int outW, int outH, int gameW, int gameH);
+inline bool IsWholeScale(const Layout& layout) { return layout.scale == static_cast<int>(layout.scale); }
 // The window's refresh interval (display_window.cpp).
 Clock::duration RefreshInterval();
 // The renderer for the window: accelerated unless OpenGL is drawn by the CPU, else SDL's software

@@ -46,6 +46,11 @@ constexpr KeyMapping kKeyMap[] = {
 
 bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
 
+// The keyboard let go of the key: it is released only if no controller still holds it.
+void KeyboardLetGo(int virtualKey) {
+  if (!gamepad::Holds(virtualKey)) data.stale[virtualKey] = false;
+}
+
 }  // namespace
 
 int VirtualKeyOf(int scancode) {
@@ -102,7 +107,7 @@ bool ReadKey(int virtualKey) {
 void SetKeyHeld(int virtualKey, bool held) {
   if (!Known(virtualKey)) return;
   data.held[virtualKey] = held;
-  if (!held) data.stale[virtualKey] = false;
+  if (!held) KeyboardLetGo(virtualKey);
 }
 
 void KeyPressed(int virtualKey) {
@@ -113,7 +118,7 @@ void KeyPressed(int virtualKey) {
 }
 
 void KeyReleased(int virtualKey) {
-  if (Known(virtualKey)) data.stale[virtualKey] = false;
+  if (Known(virtualKey)) KeyboardLetGo(virtualKey);
 }
 
 void ScriptKey(int virtualKey, bool down) {

@@ -12,7 +12,8 @@ namespace keystate {
 // as down at least once, at the next read, even when it was released before that read came.
 bool KeyHeld(int virtualKey);  // what the next read gives
 bool ReadKey(int virtualKey);  // the game's read: KeyHeld, and the press it reported is used up
-void SetKeyHeld(int virtualKey, bool held);  // the key is down or up now (a release ends staleness)
+void SetKeyHeld(int virtualKey, bool held);  // the key is down or up now (a release ends staleness
+                                             // unless a controller still holds the key)
 // A key went down: it counts as pressed for the next read, and posts WM_KEYDOWN to the queue (which
 // TranslateMessage turns into WM_CHAR); unless the pause takes the press for itself (P, Pause, any
 // key while paused).

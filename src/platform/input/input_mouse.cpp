@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse stand-in over SDL2: the pointer's movement over the game window in game pixels, the
-// wheel and four buttons, read by polling. In test mode a script takes the pointer's place.
+// wheel and four buttons, read by polling. In test mode a script takes the pointer's place. The
+// movement a read reports takes the game's cursor to where the pointer is, so the drawn cursor
+// stands under the (hidden) system pointer even after the pointer left the window and came back.
 #include "platform/input/input_mouse.h"
 
 #include <SDL.h>
@@ -21,14 +23,18 @@ namespace {
 constexpr uint8_t kButtonDown = 0x80;
 
 struct State {
-  // Movement gathered since the previous read; fractions of a game pixel carry over.
+  // Movement gathered since the previous read (the mouse script's); fractions carry over.
   double dx = 0, dy = 0;
   int32_t wheel = 0;
   bool buttons[4] = {};
   bool stale[4] = {};    // down when a screen began: reads as up until released
   bool clicked[4] = {};  // went down since the last read: reads as down once, however short
+  // Where the pointer is in game pixels, kept within the cursor's area, and where the game's
+  // cursor stands after the last read (or where the game put it).
   bool havePointer = false;
-  double lastX = 0, lastY = 0;
+  int pointerX = 0, pointerY = 0;
+  int cursorX = 0, cursorY = 0;
+  RECT area{0, 0, INT32_MAX, INT32_MAX};
   bool listening = false;
   // Test mode.
   std::vector<mousetest::MouseEvent> script;
@@ -43,14 +49,30 @@ bool Failing(mousetest::Step step) { return mouse::internal::Installed().fails(s
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
   DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
-  const double x = gameX, y = gameY;
-  if (data.havePointer) {
-    data.dx += x - data.lastX;
-    data.dy += y - data.lastY;
+  data.pointerX = std::clamp(gameX, data.area.left, std::max(data.area.left, data.area.right - 1));
+  data.pointerY = std::clamp(gameY, data.area.top, std::max(data.area.top, data.area.bottom - 1));
+  if (!data.havePointer) {  // where the game's cursor is, nobody said: it starts here
+    data.cursorX = data.pointerX;
+    data.cursorY = data.pointerY;
   }
-  data.lastX = x;
-  data.lastY = y;
   data.havePointer = true;
+}
+
+// SDL reports the pointer's last place as it leaves, outside the window: that is no place over it.
+bool WithinWindow(const SDL_MouseMotionEvent& motion) {
+  SDL_Window* window = SDL_GetWindowFromID(motion.windowID);
+  if (window == nullptr) return true;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return motion.x >= 0 && motion.y >= 0 && motion.x < w && motion.y < h;
+}
+
+// The movement that takes the game's cursor to the pointer, for the read being made.
+void FollowPointer() {
+  data.dx += data.pointerX - data.cursorX;
+  data.dy += data.pointerY - data.cursorY;
+  data.cursorX = data.pointerX;
+  data.cursorY = data.pointerY;
 }
 
 void SetButton(int index, bool down) {
@@ -73,7 +95,7 @@ int ButtonIndex(uint8_t sdlButton) {
 void OnEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      MoveTo(event.motion.x, event.motion.y);
+      if (WithinWindow(event.motion)) MoveTo(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEWHEEL:
       data.wheel += event.wheel.y;
@@ -81,10 +103,6 @@ void OnEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       SetButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    case SDL_WINDOWEVENT:
-      // The pointer left: its next entry must not count as a jump across the window.
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE) data.havePointer = false;
       break;
     default:
       break;
@@ -157,6 +175,8 @@ HRESULT IDirectInputDevice::Acquire() {
   // Movement from before the acquire does not count, including what the pump has yet to hand over.
   loophooks::Loop().runPump();
   data.dx = data.dy = 0;
+  data.cursorX = data.pointerX;
+  data.cursorY = data.pointerY;
   data.wheel = 0;
   return DI_OK;
 }
@@ -166,6 +186,7 @@ HRESULT IDirectInputDevice::GetDeviceState(uint32_t size, void* state) {
   if (!acquired_) return DIERR_NOTACQUIRED;
   if (Failing(mousetest::Step::Read)) return DIERR_GENERIC;
   loophooks::Loop().runPump();
+  FollowPointer();
   auto* mouse = static_cast<DIMOUSESTATE*>(state);
   mouse->lX = TakeWhole(&data.dx);
   mouse->lY = TakeWhole(&data.dy);
@@ -188,6 +209,21 @@ HRESULT IDirectInputDevice::Unacquire() {
 uint32_t IDirectInputDevice::Release() {
   delete this;
   return 0;
+}
+
+// Motion still in SDL's queue comes before the warp's own, which then puts the pointer back here.
+void SetCursorPos(int x, int y) {
+  if (data.havePointer && x == data.cursorX && y == data.cursorY) return;  // where the reads took it
+  data.cursorX = data.pointerX = x;
+  data.cursorY = data.pointerY = y;
+  data.havePointer = true;
+  DisplayMovePointer(x, y);
+}
+
+void ClipCursor(const RECT* area) {
+  data.area = area ? *area : RECT{0, 0, INT32_MAX, INT32_MAX};
+  data.pointerX = std::clamp(data.pointerX, data.area.left, std::max(data.area.left, data.area.right - 1));
+  data.pointerY = std::clamp(data.pointerY, data.area.top, std::max(data.area.top, data.area.bottom - 1));
 }
 
 namespace mouse::internal {

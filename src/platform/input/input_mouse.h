@@ -60,3 +60,13 @@ class IDirectInput {
 };
 
 HRESULT DirectInputCreate(HINSTANCE instance, uint32_t version, IDirectInput** input, void* outer);
+
+// The game's cursor, which the game draws itself where the mouse's movement takes it: each read
+// reports the movement that takes it to the pointer's place over the window.
+// The game's cursor stands at the game point (x, y). Where the reads did not take it there (a key
+// moved it, a screen that ignores the mouse came between) the pointer goes there too, while it is
+// over the window that has the focus, and later reads count from there.
+void SetCursorPos(int x, int y);
+// The game keeps its cursor within `area` (game pixels, right and bottom exclusive; null: anywhere):
+// the pointer beyond it moves the cursor only as far as its edge.
+void ClipCursor(const RECT* area);

@@ -31,10 +31,11 @@ copy_game() {
   rm -f "$work/data/vexlin.log"
 }
 
-# Xvfb on a display it picks itself, with DISPLAY pointed at it. Waits up to 30 s for each step, for
-# a loaded machine.
+# Xvfb on a display it picks itself, with DISPLAY pointed at it; its screen is $1 (default
+# 1280x1024). Waits up to 30 s for each step, for a loaded machine.
 start_xserver() {
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
+  rm -f "$work/display"
+  Xvfb -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
   server_pid=$!
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }

@@ -243,7 +243,8 @@ TEST(DisplayHeadless, WindowMappingIsOneToOneWithinTheMode) {
   EXPECT_EQ(x, 0);
 }
 
-// A window of one size showing a game of another: whole scales, centred, borders outside the game.
+// A window of one size showing a game of another: whole scales where they fill the window well, the
+// fitting fraction where they do not, centred, borders outside the game.
 TEST(DisplayWindowMapping, PointsMapThroughTheScaleAndTheBorders) {
   struct Case {
     const char* name;
@@ -264,6 +265,13 @@ TEST(DisplayWindowMapping, PointsMapThroughTheScaleAndTheBorders) {
       {"1920x1080, first pixel", 1920, 1080, 640, 480, 2, 320, 60, true, 0, 0},
       {"1920x1080, right border", 1920, 1080, 640, 480, 2, 1600, 500, false, 639, 220},
       {"2560x1440, 3x", 2560, 1440, 640, 480, 3, 320 + 32, 22, true, 10, 7},
+      {"1366x768 full screen, 1.6x, left border", 1366, 768, 640, 480, 1.6, 170, 0, false, 0, 0},
+      {"1366x768 full screen, first pixel", 1366, 768, 640, 480, 1.6, 171, 0, true, 0, 0},
+      {"1366x768 full screen, middle", 1366, 768, 640, 480, 1.6, 171 + 512, 384, true, 320, 240},
+      {"1366x768 full screen, last pixel", 1366, 768, 640, 480, 1.6, 1194, 767, true, 639, 479},
+      {"1366x768 full screen, right border", 1366, 768, 640, 480, 1.6, 1195, 767, false, 639, 479},
+      {"1000x600 window, 1.25x", 1000, 600, 640, 480, 1.25, 100 + 400, 300, true, 320, 240},
+      {"1920x1200, 2.5x", 1920, 1200, 640, 480, 2.5, 160 + 25, 25, true, 10, 10},
       {"800x600 game, same window", 800, 600, 800, 600, 1, 799, 0, true, 799, 0},
       {"no window", 0, 0, 640, 480, 1, 700, -4, false, 639, 0},
   };
@@ -274,6 +282,21 @@ TEST(DisplayWindowMapping, PointsMapThroughTheScaleAndTheBorders) {
         << c.name;
     EXPECT_EQ(x, c.gameX) << c.name;
     EXPECT_EQ(y, c.gameY) << c.name;
+  }
+}
+
+// The pointer put over a game pixel (the game moved its cursor) is over that pixel again (at 1x and
+// above, where every game pixel has a window pixel of its own).
+TEST(DisplayWindowMapping, AGamePointMapsToAWindowPointOverItsOwnPixel) {
+  constexpr int kSizes[][2] = {{640, 480}, {1280, 960}, {1280, 1024}, {1366, 768}, {1000, 600}};
+  for (const auto& size : kSizes) {
+    for (const auto& [gameX, gameY] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{607, 447}, std::pair{639, 479}}) {
+      int windowX = -1, windowY = -1, x = -1, y = -1;
+      MapGamePoint(size[0], size[1], 640, 480, gameX, gameY, &windowX, &windowY);
+      EXPECT_TRUE(MapWindowPoint(size[0], size[1], 640, 480, windowX, windowY, &x, &y));
+      EXPECT_EQ(x, gameX) << size[0] << "x" << size[1];
+      EXPECT_EQ(y, gameY) << size[0] << "x" << size[1];
+    }
   }
 }
 

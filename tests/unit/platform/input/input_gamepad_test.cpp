@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/input/input_gamepad.h"
 #include "platform/input/input_gamepad_headless.h"
 #include "platform/input/input_keys.h"
 #include "platform/loop/loop_clock.h"
@@ -169,29 +170,72 @@ bool WaitFor(const std::function<bool()>& done) {
   return false;
 }
 
-TEST(GamepadReal, AVirtualControllerPluggedInHoldsKeysAndLetsGoWhenPulledOut) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // the pump reads SDL's events once video is up
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  KeyDown(VK_SPACE);  // the first pump pass starts the controllers
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* joystick = SDL_JoystickOpen(index);
-  ASSERT_NE(joystick, nullptr);
-  EXPECT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 1; })) << "the controller was not taken in";
-  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
-  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+// The real back end on SDL's dummy video driver with one virtual controller plugged in.
+class GamepadReal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // the pump reads SDL's events once video is up
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    KeyDown(VK_SPACE);  // the first pump pass starts the controllers
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index_, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(index_);
+    ASSERT_NE(joystick_, nullptr);
+    ASSERT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 1; })) << "the controller was not taken in";
+  }
+  void TearDown() override {
+    if (joystick_ != nullptr) Unplug();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  void Unplug() {
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    SDL_JoystickDetachVirtual(index_);
+    EXPECT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 0; })) << "the controller was not let go";
+  }
+  void SetButton(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+  }
+
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(GamepadReal, AVirtualControllerPluggedInHoldsKeysAndLetsGoWhenPulledOut) {
+  SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, -30000);
   EXPECT_TRUE(WaitFor([] { return HeldKeys() == "Space Left"; })) << HeldKeys();
-  SDL_JoystickClose(joystick);
-  SDL_JoystickDetachVirtual(index);
-  EXPECT_TRUE(WaitFor([] { return gamepadtest::PluggedPads() == 0; })) << "the controller was not let go";
+  Unplug();
   EXPECT_EQ(HeldKeys(), "");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// The keyboard's state, read at every drain of the events, must not end what the controller holds:
+// A held into a new screen (the game's start) and Back held at a game's end stay ignored.
+TEST_F(GamepadReal, AButtonHeldThroughIgnoreHeldKeysReadsUpUntilItIsReleased) {
+  for (SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_BACK}) {
+    const int key = button == SDL_CONTROLLER_BUTTON_A ? VK_SPACE : VK_ESCAPE;
+    SetButton(button, true);
+    ASSERT_TRUE(WaitFor([key] { return gamepad::Holds(key); }));
+    IgnoreHeldKeys();
+    // Every read runs the pump, which drains the events and reads the keyboard (at most once a ms).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    while (std::chrono::steady_clock::now() < until) {
+      ASSERT_FALSE(KeyDown(key)) << "the held button " << button << " was seen after the screen began";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    SetButton(button, false);
+    ASSERT_TRUE(WaitFor([key] { return !gamepad::Holds(key); }));
+    SetButton(button, true);
+    EXPECT_TRUE(WaitFor([key] { return KeyDown(key); })) << "a new press is seen";
+    SetButton(button, false);
+    ASSERT_TRUE(WaitFor([key] { return !gamepad::Holds(key); }));
+  }
 }
 
 }  // namespace

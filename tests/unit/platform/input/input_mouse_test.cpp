@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's mouse: setting it up step by step, polling it, and how any failure turns it off.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "unit/logged_fixture.h"
 #include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_headless.h"
+#include "platform/core/core_events.h"
 #include "platform/core/core_test_mode.h"
 
 namespace {
@@ -251,5 +253,48 @@ INSTANTIATE_TEST_SUITE_P(
                                 {30, 80},
                                 {false, true}}),
     [](const testing::TestParamInfo<ButtonReads>& info) { return info.param.name; });
+
+// The pointer's own place over the window, as the pump hands SDL's events to the mouse.
+void PointerEvent(Uint32 type, int x = 0, int y = 0, Uint8 windowEvent = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.motion.x = x;
+  event.motion.y = y;
+  event.window.event = windowEvent;
+  for (events::EventListener listener : events::EventListeners()) listener(event);
+}
+
+struct Movement {
+  int32_t x, y;
+  bool operator==(const Movement&) const = default;
+};
+void PrintTo(const Movement& m, std::ostream* out) { *out << "(" << m.x << ", " << m.y << ")"; }
+
+Movement ReadMovement() {
+  PollMouse();
+  return {MouseState.lX, MouseState.lY};
+}
+
+// Each read takes the game's cursor to the pointer: after the pointer left the window and came
+// back elsewhere, at the cursor's edges, and after the game moved the cursor itself.
+TEST_F(MouseTest, TheMovementTakesTheGamesCursorToWhereThePointerIs) {
+  CursorX = 320;
+  CursorY = 240;
+  StartMouse();  // the game's cursor area: 0..623 by 0..463 (a 17-pixel cursor)
+  PointerEvent(SDL_MOUSEMOTION, 100, 50);
+  EXPECT_EQ(ReadMovement(), (Movement{-220, -190})) << "the first sight of the pointer";
+  PointerEvent(SDL_WINDOWEVENT, 0, 0, SDL_WINDOWEVENT_LEAVE);
+  PointerEvent(SDL_WINDOWEVENT, 0, 0, SDL_WINDOWEVENT_ENTER);
+  PointerEvent(SDL_MOUSEMOTION, 500, 400);
+  EXPECT_EQ(ReadMovement(), (Movement{400, 350})) << "back in the window elsewhere";
+  PointerEvent(SDL_MOUSEMOTION, 639, 479);
+  EXPECT_EQ(ReadMovement(), (Movement{123, 63})) << "as far as the cursor's area reaches";
+  PointerEvent(SDL_MOUSEMOTION, 600, 440);
+  EXPECT_EQ(ReadMovement(), (Movement{-23, -23})) << "back from the edge, on the pointer";
+  SetCursorPos(600, 200);  // a key put the cursor on an entry's row
+  EXPECT_EQ(ReadMovement(), (Movement{0, 0})) << "the cursor stays where the game put it";
+  PointerEvent(SDL_MOUSEMOTION, 610, 205);
+  EXPECT_EQ(ReadMovement(), (Movement{10, 5}));
+}
 
 }  // namespace
