@@ -43,10 +43,13 @@ std::string HostPath(std::string_view gameName);
 // system did ("Theme1BG.PCX" finds "theme1bg.pcx"). From the first component that matches nothing,
 // the rest stays as written, so a file about to be created is created under its own name.
 std::string MatchFileCase(const std::string& path);
-// The system's own part (core_files_linux.cpp; a port adds its sibling): the setting as the real
-// program reads it, and every missing folder of `dir` made for the user alone.
+// The system's own part (core_files_linux.cpp, core_files_windows.cpp): the setting as the real
+// program reads it, every missing folder of `dir` made for the user alone, whether this user may
+// create files in `dir`, and the open of a host path (UTF-8) with fopen's modes, as bytes.
 HostSetting ProgramSetting();
 void MakeUserFolders(const std::string& dir);
-// fopen on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for writing
-// makes the state folder first when the file lies there.
+bool FolderWritable(const std::string& dir);
+std::FILE* OpenHostFile(const std::string& path, const char* mode);
+// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for
+// writing makes the state folder first when the file lies there.
 std::FILE* HostOpen(const char* gameName, const char* mode);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/system_files.h"
-#include "platform/system/system_files_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_files.h"
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "support/test_support.h"
 
 namespace {
