@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 // The login name of the user running the game ("player" in test mode, or when the system has none).
@@ -22,9 +23,11 @@ int HostReplaceFile(const char* gameName, const char* bytes, size_t size);
 int HostSetAside(const char* gameName);
 
 // The system's own part (core_player_linux.cpp, core_player_windows.cpp): the login name the system
-// gives (empty: none; core_host.h hands it out), a written file flushed through to the disk, and a
-// file (UTF-8 paths) renamed over another, replacing it at once, or removed.
+// gives (empty: none; core_host.h hands it out), the local time of a moment (thread-safe), a written
+// file flushed through to the disk, and a file (UTF-8 paths) renamed over another, replacing it at
+// once, or removed.
 std::string SystemLoginName();
+bool LocalTime(std::time_t moment, std::tm* local);
 bool FlushToDisk(std::FILE* file);
 bool RenameOver(const std::string& from, const std::string& to);
 void RemoveHostFile(const std::string& path);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/core/core_player.h"
@@ -14,6 +15,8 @@ std::string SystemLoginName() {
   if (user == nullptr || user->pw_name == nullptr) return {};
   return user->pw_name;
 }
+
+bool LocalTime(std::time_t moment, std::tm* local) { return ::localtime_r(&moment, local) != nullptr; }
 
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 

@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,8 @@ std::string SystemLoginName() {
   const char* variable = std::getenv("USERNAME");
   return variable != nullptr ? variable : "";
 }
+
+bool LocalTime(std::time_t moment, std::tm* local) { return localtime_s(local, &moment) == 0; }
 
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
 
