@@ -36,7 +36,7 @@ fail() {
 }
 count() {
   local n
-  n=$(tr -d '\r' < "$log" 2>/dev/null | grep -cxF -- "$1" || true)
+  n=$({ tr -d '\r' < "$log"; } 2>/dev/null | grep -cxF -- "$1" || true)
   echo "${n:-0}"
 }
 wait_for() {

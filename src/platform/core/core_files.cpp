@@ -60,9 +60,12 @@ std::string UserFolder(const std::string& variable, const std::string& home, con
   return Utf8((base / kOwnFolder).lexically_normal());
 }
 
+// The name below the folder, in the system's own separator (Linux: "/" as the game name has it).
 std::string Placed(const std::string& dir, std::string_view name) {
+  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
   std::string path(name);
-  return dir.empty() ? path : dir + "/" + path;
+  std::replace(path.begin(), path.end(), '/', kSeparator);
+  return dir.empty() ? path : dir + kSeparator + path;
 }
 
 const HostPlaces& CurrentPlaces() {
