@@ -60,14 +60,6 @@ std::string UserFolder(const std::string& variable, const std::string& home, con
   return Utf8((base / kOwnFolder).lexically_normal());
 }
 
-// The name below the folder, in the system's own separator (Linux: "/" as the game name has it).
-std::string Placed(const std::string& dir, std::string_view name) {
-  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '/', kSeparator);
-  return dir.empty() ? path : dir + kSeparator + path;
-}
-
 const HostPlaces& CurrentPlaces() {
   EnsureRegistered();
   if (!data.found) {
@@ -112,20 +104,27 @@ std::string HostPath(std::string_view gameName) {
   const std::string name = GameSeparators(gameName);
   const HostPlaces& places = CurrentPlaces();
   if (places.shared && name == kLogName) {
-    return places.stateDir.empty() ? std::string() : Placed(places.stateDir, Utf8(FsPath(name).filename()));
+    return places.stateDir.empty() ? std::string() : PlacedIn(places.stateDir, Utf8(FsPath(name).filename()));
   }
   if (places.shared && name.starts_with(kScoresName)) {
-    return places.dataDir.empty() ? std::string() : Placed(places.dataDir, Utf8(FsPath(name).filename()));
+    return places.dataDir.empty() ? std::string() : PlacedIn(places.dataDir, Utf8(FsPath(name).filename()));
   }
   if (places.shared && name == kSettingsName && !places.configDir.empty()) {
-    const std::string own = Placed(places.configDir, name);
+    const std::string own = PlacedIn(places.configDir, name);
     std::error_code error;
     if (fs::exists(FsPath(own), error)) return own;
   }
-  return Placed(places.gameDir, name);
+  return PlacedIn(places.gameDir, name);
 }
 
 const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
+
+std::string PlacedIn(const std::string& dir, std::string_view name) {
+  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '/', kSeparator);
+  return dir.empty() ? path : dir + kSeparator + path;
+}
 
 std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (gameName == nullptr || mode == nullptr) return nullptr;

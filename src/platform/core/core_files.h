@@ -38,6 +38,9 @@ const HostPlaces& ProgramPlaces();
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
 std::string HostPath(std::string_view gameName);
+// `name` ("data/x") below the folder `dir` (the working directory when empty), in the system's own
+// separator ("/" on Linux, "\" on Windows).
+std::string PlacedIn(const std::string& dir, std::string_view name);
 // The host path as it exists: the path itself when it exists; otherwise each component that does not
 // exist as written is looked up in its directory without regard to (ASCII) case, as the game's own
 // system did ("Theme1BG.PCX" finds "theme1bg.pcx"). From the first component that matches nothing,
