@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The real ombrix.exe under Wine on the X server of scripts/windows/test.sh (Xvfb with openbox): it
+# The real ombrix.exe under Wine on an X server of its own (Xvfb with openbox, with room for the
+# window at twice the game's size and its frame): it
 # starts, plays the intro to its end, shows the menu, whose picture must be the Linux build's menu
 # picture on the same screen, pixel for pixel (the pointer rests outside both windows), starts a game
 # with Enter, goes back to the menu and quits from it; a second run ends within a second of the
 # window manager's close request (openbox's Close on Alt+F4, as the close box asks). Each step waits
 # for its effect in the log or on the screen. Pictures are kept in WINDOWS_BUILD_DIR/test-artefacts/.
-#   wine_play_test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR   (DISPLAY set, the Wine prefix made)
+#   wine_play_test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR   (the Wine prefix made)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$1" && pwd)
@@ -18,11 +19,23 @@ limit=120        # seconds any one effect may take on a loaded machine
 close_limit=1000 # milliseconds from the close request to the window gone and the program ended
 work=$(mktemp -d)
 game_pid=""
+x_pids=()
 stop() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  local pid
+  for pid in "$game_pid" "${x_pids[@]}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap stop EXIT
+exec 7< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+x_pids+=($!)
+read -r -t "$limit" number <&7 || { echo "FAILED: Xvfb did not start"; exit 1; }
+export DISPLAY=:$number
+openbox > /dev/null 2>&1 &
+x_pids+=($!)
+for _ in $(seq $((limit * 10))); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 cp -r "$windows/game" "$work/windows"
 cp -r "$native/game" "$work/linux"
 rm -f "$work"/*/data/vexlin.log
