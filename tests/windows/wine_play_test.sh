@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The real ombrix.exe under Wine on an X server of its own (Xvfb with openbox, with room for the
-# window at twice the game's size and its frame): it
-# starts, plays the intro to its end, shows the menu, whose picture must be the Linux build's menu
-# picture on the same screen, pixel for pixel (the pointer rests outside both windows), starts a game
-# with Enter, goes back to the menu and quits from it; a second run ends within a second of the
-# window manager's close request (openbox's Close on Alt+F4, as the close box asks). Each step waits
+# window at twice the game's size and its frame): it starts, plays the intro to its end, shows the
+# menu, whose picture must be the Linux build's menu picture on the same screen, pixel for pixel (the
+# pointer rests outside both windows), starts a game with Enter, goes back to the menu and quits from
+# it; a second run ends within a second of the window manager's close request (openbox's Close on
+# Alt+F4, as the close box asks); a third takes the end of the session as a quit. Each step waits
 # for its effect in the log or on the screen. Pictures are kept in WINDOWS_BUILD_DIR/test-artefacts/.
 #   wine_play_test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR   (the Wine prefix made)
 set -euo pipefail
@@ -167,4 +167,23 @@ wait_ended "the close request"
 [ "$(count "$end")" -eq 1 ] || fail "the log was not closed after the close request"
 [ "$took" -le "$close_limit" ] || fail "the program took $took ms to end after the close request"
 echo "ok: closed $took ms after the window manager's close request"
+
+# The end of the session (wineboot --end-session asks every window, as a log-off does): the program
+# takes it as a quit. Windows ends a process once it has answered, so only the start of the quit counts.
+rm -f "$log"
+(cd "$work/windows" && exec wine ombrix.exe) &
+game_pid=$!
+wait_for "$intro" 1
+find_window
+press_for space "$menu"
+wineboot --end-session
+start=$SECONDS
+while kill -0 "$game_pid" 2>/dev/null; do
+  [ $((SECONDS - start)) -le "$limit" ] || fail "the program did not end with the session"
+  sleep 0.05
+done
+wait "$game_pid" || true
+game_pid=""
+[ "$(count "$quit")" -eq 1 ] || fail "the end of the session did not start the quit"
+echo "ok: the end of the session quits"
 echo "1 passed, 0 failed"

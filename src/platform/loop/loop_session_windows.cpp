@@ -13,6 +13,7 @@ namespace session {
 namespace {
 
 WNDPROC sdlProcedure = nullptr;  // SDL's own window procedure, which ours hands every message on to
+HWND followed = nullptr;         // the window last put in front of
 
 LRESULT CALLBACK SessionAwareProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_QUERYENDSESSION || (message == WM_ENDSESSION && wParam)) {
@@ -24,8 +25,7 @@ LRESULT CALLBACK SessionAwareProcedure(HWND window, UINT message, WPARAM wParam,
   return CallWindowProcW(sdlProcedure, window, message, wParam, lParam);
 }
 
-HWND WindowHandle(Uint32 windowId) {
-  SDL_Window* window = SDL_GetWindowFromID(windowId);
+HWND WindowHandle(SDL_Window* window) {
   if (window == nullptr) return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -33,20 +33,30 @@ HWND WindowHandle(Uint32 windowId) {
   return info.info.win.window;
 }
 
-void OnEvent(const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT) return;
-  const HWND window = WindowHandle(event.window.windowID);
+// Puts our procedure in front of SDL's, once per window.
+void Follow(SDL_Window* sdlWindow) {
+  const HWND window = WindowHandle(sdlWindow);
   const auto ours = reinterpret_cast<LONG_PTR>(&SessionAwareProcedure);
   if (window == nullptr || GetWindowLongPtrW(window, GWLP_WNDPROC) == ours) return;
   const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, ours));
   if (sdlProcedure == nullptr) sdlProcedure = previous;
+  followed = window;
+}
+
+// A window made later (or one whose first events came before the first rest) shows in its events.
+void OnEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) Follow(SDL_GetWindowFromID(event.window.windowID));
 }
 
 }  // namespace
 
 void FollowSessionEnd() {
-  static const bool following = (events::AddEventListener(OnEvent), true);
-  (void)following;
+  static const bool listening = (events::AddEventListener(OnEvent), true);
+  (void)listening;
+  // Until a window is followed: the one with the keyboard or the mouse, which a new game window has.
+  if (followed != nullptr && IsWindow(followed)) return;
+  Follow(SDL_GetKeyboardFocus());
+  if (followed == nullptr || !IsWindow(followed)) Follow(SDL_GetMouseFocus());
 }
 
 }  // namespace session
