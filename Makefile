@@ -123,7 +123,7 @@ windows-zip: windows
 windows-installer: windows
 	scripts/windows/package.sh installer $(WINDOWS_BUILD_DIR)
 
-windows-test: windows
+windows-test: windows-zip windows-installer
 	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR)
 
 clean:

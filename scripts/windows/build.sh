@@ -12,7 +12,8 @@ cd "$top"
 start=$SECONDS
 DEPS="$windows/deps" JOBS=$jobs "$here/deps.sh"
 echo "windows: libraries ready after $((SECONDS - start)) s"
-cmake --build "$native" -j "$jobs" --target game_data windows_icon
+# The native program too: the Windows tests compare its menu picture and logs with the Windows build's.
+cmake --build "$native" -j "$jobs" --target game_data windows_icon ombrix
 # Libraries built afresh (another version or recipe) make a fresh configuration: CMake keeps what it
 # found of the old ones.
 toolchain=$windows/deps/toolchain.cmake

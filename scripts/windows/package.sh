@@ -60,11 +60,8 @@ walk "$stage/ombrix.exe"
 cp "$game/vexlin.cfg" "$game/ombrix.bmp" "$stage/"
 find "$game/data" -maxdepth 1 -type f ! -iname 'vexlin.log' -exec cp {} "$stage/data/" \;
 cp "$top/README.md" "$stage/README.md"
-if [ -f "$top/COPYING" ]; then
-  cp "$top/COPYING" "$stage/COPYING.txt"
-else
-  echo "package: warning: $top/COPYING is missing, the package goes without our licence" >&2
-fi
+[ -f "$top/COPYING" ] || { echo "package: $top/COPYING is missing: no package goes without our licence" >&2; exit 1; }
+cp "$top/COPYING" "$stage/COPYING.txt"
 for prefix in "${prefixes[@]}"; do
   library=$(basename "$prefix" | sed 's/^prefix-//; s/-[0-9].*$//')
   [ "$library" = googletest ] && continue  # only the tests link it

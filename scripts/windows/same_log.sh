@@ -12,7 +12,6 @@ games=${3:-8}
 jobs=${JOBS:-$(nproc)}
 work=$windows/same-log
 rm -rf "$work" && mkdir -p "$work/linux" "$work/windows"
-wrapped=_ZN11programtest10RunProgramERKNS_3RunE
 sources=("$top"/tests/soak/soak_main.cpp "$top/scripts/log_capture.cpp")
 
 for build in "$native" "$windows"; do
@@ -21,7 +20,7 @@ done
 
 c++ -std=c++20 -O1 -I"$top/src" -I"$top/tests" -I"$top/tools" -o "$work/linux/soak" \
   "${sources[@]}" "$top/tests/soak/process_memory.cpp" "$native/tests/libombrix_program_support.a" \
-  "$native/libombrix_writers.a" "$native/libombrix_core.a" -Wl,--wrap=$wrapped \
+  "$native/libombrix_writers.a" "$native/libombrix_core.a" \
   $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
 
 # Linked as the game is: -static, with the libraries' import libraries named by their paths so that
@@ -39,7 +38,7 @@ done
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -DSDL_MAIN_HANDLED -I"$top/src" -I"$top/tests" -I"$top/tools" \
   -o "$work/windows/soak.exe" "${sources[@]}" "$top/tests/soak/process_memory_windows.cpp" \
   "$windows/tests/libombrix_program_support.a" "$windows/libombrix_writers.a" "$windows/libombrix_core.a" \
-  -Wl,--wrap=$wrapped -static "${windows_libs[@]}" -lpsapi
+  -static "${windows_libs[@]}" -lpsapi
 
 (cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" ./soak --games="$games" > soak.out)
 (cd "$work/windows" && OMBRIX_LOG_CAPTURE="$work/windows/games.log" "$here/wine-run.sh" soak.exe --games="$games" > soak.out)

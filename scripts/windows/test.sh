@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # make windows-test: the cross-built suite through ctest, each program under Wine, on a private Xvfb
 # with openbox (without a window manager Wine waits two seconds on every window it destroys), then
-# seeded games played by both builds, whose logs must be the same bytes.
+# seeded games played by both builds, whose logs must be the same bytes, the real program beside the
+# Linux build's, and the zip and the installer (built first by make windows-test).
 #   test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [ctest argument...]   (JOBS=N)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
 windows=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 shift 2
@@ -44,4 +46,7 @@ echo "windows-test: leaving out the Linux-only tests of scripts/windows/linux-on
 status=0
 ctest --test-dir "$windows" --output-on-failure -j "$jobs" -E "$skip" "$@" || status=$?
 JOBS=$jobs "$here/same_log.sh" "$native" "$windows" || status=$?
+# The real program on this X server beside the Linux build's, then the packages.
+"$top/tests/windows/wine_play_test.sh" "$windows" "$native" || status=$?
+"$top/tests/windows/package_test.sh" "$windows" || status=$?
 exit $status

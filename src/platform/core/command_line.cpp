@@ -65,7 +65,7 @@ void AddPlaces(std::string& text) {
   const HostPlaces& places = ProgramPlaces();
   text += "Settings are read from:\n  " + Shown(HostPath(kSettingsName)) + "\n";
   if (places.shared && !places.configDir.empty()) {
-    text += "  or, when it exists, your own copy:\n  " + places.configDir + "/" + std::string(kSettingsName) + "\n";
+    text += "  or, when it exists, your own copy:\n  " + PlacedIn(places.configDir, kSettingsName) + "\n";
   }
   text += "The log is written to:\n  " + Shown(HostPath(kLogName)) + "\n";
 }

@@ -4,8 +4,6 @@
 // and names found without regard to case as the game's own system found them.
 #include "platform/core/core_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -23,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using files::internal::FsPath;
+using files::internal::Utf8;
 
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data/vexlin.log";
@@ -54,17 +54,12 @@ bool HasSettings(const fs::path& dir) {
 // An XDG variable counts only when it is an absolute path; otherwise the folder below home, which
 // counts only when absolute too.
 std::string UserFolder(const std::string& variable, const std::string& home, const char* fallback) {
-  fs::path base = variable;
+  fs::path base = FsPath(variable);
   if (!base.is_absolute()) {
-    if (!fs::path(home).is_absolute()) return {};
-    base = fs::path(home) / fallback;
+    if (!FsPath(home).is_absolute()) return {};
+    base = FsPath(home) / fallback;
   }
-  return (base / kOwnFolder).lexically_normal().string();
-}
-
-std::string Placed(const std::string& dir, std::string_view name) {
-  std::string path(name);
-  return dir.empty() ? path : dir + "/" + path;
+  return Utf8((base / kOwnFolder).lexically_normal());
 }
 
 const HostPlaces& CurrentPlaces() {
@@ -87,14 +82,14 @@ std::string GameSeparators(std::string_view gameName) {
 HostPlaces FindHostPlaces(const HostSetting& setting) {
   HostPlaces places;
   if (setting.program.empty()) return places;
-  const fs::path programDir = fs::path(setting.program).parent_path();
+  const fs::path programDir = FsPath(setting.program).parent_path();
   const fs::path installed = (programDir / OMBRIX_DATA_FROM_PROGRAM).lexically_normal();
   if (HasSettings(programDir)) {
-    places.gameDir = programDir.string();
-    places.shared = access(programDir.c_str(), W_OK) != 0;
+    places.gameDir = Utf8(programDir);
+    places.shared = !FolderWritable(places.gameDir);
   } else if (HasSettings(installed)) {
     // Shared even where it is writable (root): an installed tree is nobody's place for a log.
-    places.gameDir = installed.string();
+    places.gameDir = Utf8(installed);
     places.shared = true;
   } else {
     return places;
@@ -111,18 +106,25 @@ std::string HostPath(std::string_view gameName) {
   const std::string name = GameSeparators(gameName);
   const HostPlaces& places = CurrentPlaces();
   if (places.shared && name == kLogName) {
-    return places.stateDir.empty() ? std::string() : Placed(places.stateDir, fs::path(name).filename().string());
+    return places.stateDir.empty() ? std::string() : PlacedIn(places.stateDir, Utf8(FsPath(name).filename()));
   }
   if (places.shared && name.starts_with(kScoresName)) {
-    return places.dataDir.empty() ? std::string() : Placed(places.dataDir, fs::path(name).filename().string());
+    return places.dataDir.empty() ? std::string() : PlacedIn(places.dataDir, Utf8(FsPath(name).filename()));
   }
-  if (places.shared && name == kSettingsName && !places.configDir.empty() && HasSettings(places.configDir)) {
-    return Placed(places.configDir, name);
+  if (places.shared && name == kSettingsName && !places.configDir.empty() && HasSettings(FsPath(places.configDir))) {
+    return PlacedIn(places.configDir, name);
   }
-  return Placed(places.gameDir, name);
+  return PlacedIn(places.gameDir, name);
 }
 
 const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
+
+std::string PlacedIn(const std::string& dir, std::string_view name) {
+  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '/', kSeparator);
+  return dir.empty() ? path : dir + kSeparator + path;
+}
 
 std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
@@ -130,18 +132,27 @@ std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (path.empty()) return nullptr;
   const HostPlaces& places = CurrentPlaces();
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
-  if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.stateDir)) {
+  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.stateDir)) {
     MakeUserFolders(places.stateDir);
   }
-  if (writing && places.shared && fs::path(path).parent_path() == fs::path(places.dataDir)) {
+  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.dataDir)) {
     MakeUserFolders(places.dataDir);
   }
-  return std::fopen(MatchFileCase(path).c_str(), mode);
+  return OpenHostFile(MatchFileCase(path), mode);
 }
 
 namespace files::internal {
 
 const HostSetting* TestSetting() { return data.testSetting ? &*data.testSetting : nullptr; }
+
+fs::path FsPath(const std::string& path) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 }  // namespace files::internal
 

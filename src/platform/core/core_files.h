@@ -40,16 +40,22 @@ const HostPlaces& ProgramPlaces();
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
 std::string HostPath(std::string_view gameName);
+// `name` ("data/x") below the folder `dir` (the working directory when empty), in the system's own
+// separator ("/" on Linux, "\" on Windows).
+std::string PlacedIn(const std::string& dir, std::string_view name);
 // The host path as it exists: the path itself when it exists; otherwise each component that does not
 // exist as written is looked up in its directory without regard to (ASCII) case, as the game's own
 // system did ("Theme1BG.PCX" finds "theme1bg.pcx"). From the first component that matches nothing,
 // the rest stays as written, so a file about to be created is created under its own name.
 std::string MatchFileCase(const std::string& path);
-// The system's own part (core_files_linux.cpp; a port adds its sibling): the setting as the real
-// program reads it (a relative $HOME counts as unset: the user's home from the password database),
-// and every missing folder of `dir` made for the user alone.
+// The system's own part (core_files_linux.cpp, core_files_windows.cpp): the setting as the real
+// program reads it (a relative home counts as unset: on Linux the user's home then comes from the
+// password database), every missing folder of `dir` made for the user alone, whether this user may
+// create files in `dir`, and the open of a host path (UTF-8) with fopen's modes, as bytes.
 HostSetting ProgramSetting();
 void MakeUserFolders(const std::string& dir);
-// fopen on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for writing
-// makes the state folder first when the file lies there.
+bool FolderWritable(const std::string& dir);
+std::FILE* OpenHostFile(const std::string& path, const char* mode);
+// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for
+// writing makes the state folder first when the file lies there.
 std::FILE* HostOpen(const char* gameName, const char* mode);

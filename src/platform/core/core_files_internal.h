@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the headless back end asks the file places.
+// What the headless back end and the systems' own parts ask the file places.
 #pragma once
+#include <filesystem>
+#include <string>
+
 #include "platform/core/core_files.h"
 
 namespace files::internal {
 
 // The setting a test gave (filestest::UseHostSetting); null when none.
 const HostSetting* TestSetting();
+
+// Paths are UTF-8 strings throughout the game; where the system's own calls take wide names (Windows)
+// they are converted on the way, elsewhere the bytes pass as they are.
+std::filesystem::path FsPath(const std::string& path);
+std::string Utf8(const std::filesystem::path& path);
 
 }  // namespace files::internal

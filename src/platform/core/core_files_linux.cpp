@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -80,6 +81,10 @@ void MakeUserFolders(const std::string& dir) {
     if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) return;
   }
 }
+
+bool FolderWritable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
+
+std::FILE* OpenHostFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 std::string MatchFileCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;

@@ -6,6 +6,7 @@
 // one and Remove the real one again; the operations never ask which is in.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/core/core_files.h"
 
@@ -30,6 +31,9 @@ struct BackEnd {
   // from the program's own file and the environment. Headless: the working directory, or what a
   // test's setting gives (core_files_headless.h).
   HostPlaces (*places)();
+  // The login name of the user running the game, for the best scores (core_player.cpp); empty when
+  // there is none. Real: the system's (core_player_linux.cpp, core_player_windows.cpp). Headless: "player".
+  std::string (*loginName)();
 };
 
 const BackEnd& Installed();

@@ -19,8 +19,10 @@ HostPlaces Places() {
   return setting != nullptr ? FindHostPlaces(*setting) : HostPlaces{};
 }
 
+std::string TestPlayer() { return "player"; }
+
 }  // namespace
 
-const BackEnd kHeadless{TakeTick, testmode::Now, Step, Moment, Record, Places};
+const BackEnd kHeadless{TakeTick, testmode::Now, Step, Moment, Record, Places, TestPlayer};
 
 }  // namespace host

@@ -10,6 +10,7 @@
 
 #include "platform/core/core_clock.h"
 #include "platform/core/core_host.h"
+#include "platform/core/core_player.h"
 #include "platform/core/core_window_internal.h"
 
 namespace host {
@@ -34,6 +35,6 @@ HostPlaces Places() { return FindHostPlaces(ProgramSetting()); }
 
 }  // namespace
 
-const BackEnd kReal{SteadyMilliseconds, SteadyMilliseconds, Nothing, Sleep, ShowMessage, Places};
+const BackEnd kReal{SteadyMilliseconds, SteadyMilliseconds, Nothing, Sleep, ShowMessage, Places, SystemLoginName};
 
 }  // namespace host

@@ -2,14 +2,11 @@
 // The player's login name, today's date, and the atomic replacement of one of the player's files.
 #include "platform/core/core_player.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 
 #include "platform/core/core_files.h"
-#include "platform/core/core_test_mode.h"
+#include "platform/core/core_host.h"
 
 namespace {
 
@@ -25,17 +22,15 @@ std::string PlacedPath(const char* gameName, const char* suffix) {
 }  // namespace
 
 std::string PlayerLoginName() {
-  if (testmode::Active()) return kUnknownPlayer;
-  const passwd* user = ::getpwuid(::getuid());
-  if (user == nullptr || user->pw_name == nullptr || user->pw_name[0] == '\0') return kUnknownPlayer;
-  return user->pw_name;
+  const std::string name = host::Installed().loginName();
+  return name.empty() ? kUnknownPlayer : name;
 }
 
 std::string TodayDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   char text[16] = "1970-01-01";
-  if (::localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  if (LocalTime(now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
 }
 
@@ -48,10 +43,9 @@ int HostReplaceFile(const char* gameName, const char* bytes, size_t size) {
   // HostOpen makes the player's folder when the file lies there, and nothing in a game directory.
   std::FILE* file = HostOpen(temporaryName.c_str(), "wb");
   if (file == nullptr) return 0;
-  const bool written = (size == 0 || std::fwrite(bytes, 1, size, file) == size) && std::fflush(file) == 0 &&
-                       ::fsync(::fileno(file)) == 0;
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  const bool written = (size == 0 || std::fwrite(bytes, 1, size, file) == size) && FlushToDisk(file);
+  if (std::fclose(file) != 0 || !written || !RenameOver(temporary, path)) {
+    RemoveHostFile(temporary);
     return 0;
   }
   return 1;
@@ -62,5 +56,5 @@ int HostSetAside(const char* gameName) {
   const std::string path = PlacedPath(gameName, "");
   const std::string aside = PlacedPath(gameName, kBadSuffix);
   if (path.empty() || aside.empty()) return 0;
-  return std::rename(path.c_str(), aside.c_str()) == 0 ? 1 : 0;
+  return RenameOver(path, aside) ? 1 : 0;
 }

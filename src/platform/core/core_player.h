@@ -3,6 +3,8 @@
 // setting aside one of the player's files without ever leaving half a file behind.
 #pragma once
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 // The login name of the user running the game ("player" in test mode, or when the system has none).
@@ -19,3 +21,13 @@ int HostReplaceFile(const char* gameName, const char* bytes, size_t size);
 
 // Renames the game file to the same name with ".bad" added, replacing an older one; 1 on success.
 int HostSetAside(const char* gameName);
+
+// The system's own part (core_player_linux.cpp, core_player_windows.cpp): the login name the system
+// gives (empty: none; core_host.h hands it out), the local time of a moment (thread-safe), a written
+// file flushed through to the disk, and a file (UTF-8 paths) renamed over another, replacing it at
+// once, or removed.
+std::string SystemLoginName();
+bool LocalTime(std::time_t moment, std::tm* local);
+bool FlushToDisk(std::FILE* file);
+bool RenameOver(const std::string& from, const std::string& to);
+void RemoveHostFile(const std::string& path);

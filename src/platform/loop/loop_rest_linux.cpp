@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/display/display_window.h"
 #include "platform/loop/loop_rest_source.h"
 
 namespace rest {
@@ -18,8 +19,10 @@ timespec TimespecOf(Clock::duration d) {
 
 }  // namespace
 
-bool WaitOnConnection(int connection, Clock::duration longest) {
-  pollfd watched{connection, POLLIN, 0};
+bool WatchesWindowInput() { return DisplayConnection() >= 0; }
+
+bool WaitOnWindowInput(Clock::duration longest) {
+  pollfd watched{DisplayConnection(), POLLIN, 0};
   const timespec timeout = TimespecOf(longest);
   return ppoll(&watched, 1, &timeout, nullptr) != 0;
 }

@@ -14,24 +14,22 @@ namespace {
 
 Clock::time_point Now() { return Clock::now(); }
 
-// Until `until`, or until input arrives on the display's connection, whichever comes first. Where
-// the connection cannot be watched it sleeps to `until`: input then waits at most that long.
+// Until `until`, or until input arrives for the window, whichever comes first. Where that cannot be
+// watched it sleeps to `until`: input then waits at most that long.
 // Answers false only when it knows that nothing came in.
 bool WaitForInput(Clock::time_point until) {
   if (SDL_WasInit(SDL_INIT_EVENTS) != 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   const Clock::time_point now = Clock::now();
   if (until <= now) return true;
-  const int connection = DisplayConnection();
-  if (connection >= 0) return WaitOnConnection(connection, until - now);
+  if (WatchesWindowInput()) return WaitOnWindowInput(until - now);
   SleepTo(until);
   return true;
 }
 
 void RunPump(bool drainEvents) { pump::RunNow(drainEvents); }
-bool WatchesInput() { return DisplayConnection() >= 0; }
 
-const Source kReal{Now,          WaitForInput,       pump::EventsSeen,  RunPump,
-                   WatchesInput, gamepad::AnyPlugged, DisplayPresentDue, DisplayPresentCount};
+const Source kReal{Now,                WaitForInput,       pump::EventsSeen,  RunPump,
+                   WatchesWindowInput, gamepad::AnyPlugged, DisplayPresentDue, DisplayPresentCount};
 
 }  // namespace
 

@@ -8,10 +8,12 @@ namespace rest {
 // The steady clock, the pump, the display's connection and the controllers.
 const Source& RealSource();
 
-// The system's own waits (loop_rest_linux.cpp; a port adds its sibling). WaitOnConnection waits
-// until input arrives on the connection or `longest` has passed, and answers false only when it
-// knows that nothing came; SleepTo sleeps to `until`, whatever comes.
-bool WaitOnConnection(int connection, Clock::duration longest);
+// The system's own waits (loop_rest_linux.cpp: the display's X connection; loop_rest_windows.cpp:
+// SDL's queue). WatchesWindowInput: whether a wait can wake on the window's input now;
+// WaitOnWindowInput waits until such input arrives or `longest` has passed, and answers false only
+// when it knows that nothing came; SleepTo sleeps to `until`, whatever comes.
+bool WatchesWindowInput();
+bool WaitOnWindowInput(Clock::duration longest);
 void SleepTo(Clock::time_point until);
 
 }  // namespace rest

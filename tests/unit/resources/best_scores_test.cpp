@@ -3,9 +3,11 @@
 // set aside, and a write killed at any moment leaving a whole table.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // the killed write forks, which only Linux can
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -160,6 +162,7 @@ TEST_F(BestScoresFileTest, WriteThatCannotBeMadeKeepsTheOldTableAndSaysSo) {
   EXPECT_EQ(read.count, 1);
 }
 
+#ifndef _WIN32
 // A child rewrites the table over and over and is killed at a moment of the test's choosing; the
 // file it leaves is always a whole table, the old one or the new one.
 TEST_F(BestScoresFileTest, KillDuringAWriteLeavesAWholeTable) {
@@ -183,5 +186,6 @@ TEST_F(BestScoresFileTest, KillDuringAWriteLeavesAWholeTable) {
     EXPECT_TRUE(read.count == 1 || read.count == 10) << "round " << round;
   }
 }
+#endif
 
 }  // namespace

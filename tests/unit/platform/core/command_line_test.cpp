@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A path as the file layer shows it: in the system's own separator throughout.
+std::string Shown(const fs::path& path) { return path.lexically_normal().string(); }
+
 int scoresRuns = 0;
 int RunScores() {
   ++scoresRuns;
@@ -113,16 +116,16 @@ TEST(CommandLine, HelpGivesThePlacesTheFileLayerUses) {
   filestest::UseHostSetting({(root / "usr/bin/ombrix").string(), (root / "home").string(), state.string(), config.string()});
 
   std::string help = HelpText({});
-  EXPECT_NE(help.find("  " + (installed / "vexlin.cfg").string() + "\n"), std::string::npos) << help;
-  EXPECT_NE(help.find((config / "ombrix/vexlin.cfg").string()), std::string::npos) << help;
-  EXPECT_NE(help.find("  " + (state / "ombrix/vexlin.log").string() + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  " + Shown(installed / "vexlin.cfg") + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find(Shown(config / "ombrix/vexlin.cfg")), std::string::npos) << help;
+  EXPECT_NE(help.find("  " + Shown(state / "ombrix/vexlin.log") + "\n"), std::string::npos) << help;
   EXPECT_FALSE(fs::exists(state)) << "the help made the log's folder";
 
   // The player's own copy, once there, is the one read.
   fs::create_directories(config / "ombrix");
   testsupport::WriteFile(config / "ombrix/vexlin.cfg", "end\n");
   help = HelpText({});
-  EXPECT_NE(help.find("  " + (config / "ombrix/vexlin.cfg").string() + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  " + Shown(config / "ombrix/vexlin.cfg") + "\n"), std::string::npos) << help;
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/system_files.h"
-#include "platform/system/system_files_test.h"
-#include "platform/system/system_test_mode.h"
+#include "platform/core/core_files.h"
+#include "platform/core/core_files_headless.h"
+#include "platform/core/core_test_mode.h"
 #include "support/test_support.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST_F(HostPlacesTest, GameDirectoryIsTheProgramsFolderWhenItHoldsTheSettings) {
 TEST_F(HostPlacesTest, EitherSeparatorAndAnyCaseReachTheSameFile) {
   testmode::Scope scope;
   filestest::UseHostSetting(Setting());
-  EXPECT_EQ(HostPath("data\\vexlin.log"), Game().string() + "/data/vexlin.log");
+  EXPECT_EQ(HostPath("data\\vexlin.log"), (Game() / "data" / "vexlin.log").string());
   testsupport::WriteFile(Game() / "data" / "theme1bg.pcx", "pcx");
   for (const char* name : {"data\\theme1bg.pcx", "data/theme1bg.pcx", "DATA\\Theme1BG.PCX"}) {
     std::FILE* file = HostOpen(name, "r");

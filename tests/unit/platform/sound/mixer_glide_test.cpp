@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "platform/sound/sound_kit_mixer.h"
+#include "support/host_process.h"
 #include "unit/sound_fixture.h"
 
 using namespace soundfixture;
@@ -236,13 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
 // device plays on through the hold, so its buffers carry the glide and the silence.
 class DeviceHoldTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void SetUp() override { testsupport::SetEnvironment("SDL_AUDIODRIVER", "dummy"); }
   void TearDown() override {
     KitHoldOutput(false);
     KitClose();
     soundkittest::TapDevice(false);
     soundkittest::TakeDeviceTap();
-    unsetenv("SDL_AUDIODRIVER");
+    testsupport::UnsetEnvironment("SDL_AUDIODRIVER");
   }
   // Takes what the device was handed until `done` holds for it, or about five seconds have passed.
   bool TapUntil(const std::function<bool(const std::vector<int16_t>&)>& done) {

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The real ombrix.exe under Wine on an X server of its own (Xvfb with openbox, with room for the
+# window at twice the game's size and its frame): it starts, plays the intro to its end, shows the
+# menu, whose picture must be the Linux build's menu picture on the same screen, pixel for pixel (the
+# pointer rests outside both windows), starts a game with Enter, goes back to the menu and quits from
+# it; a second run ends within a second of the window manager's close request (openbox's Close on
+# Alt+F4, as the close box asks); a third takes the end of the session as a quit. Each step waits
+# for its effect in the log or on the screen. Pictures are kept in WINDOWS_BUILD_DIR/test-artefacts/.
+#   wine_play_test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR   (the Wine prefix made)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+windows=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+. "$here/../../scripts/windows/wine-env.sh"
+artefacts=$windows/test-artefacts
+mkdir -p "$artefacts"
+limit=120        # seconds any one effect may take on a loaded machine
+close_limit=1000 # milliseconds from the close request to the window gone and the program ended
+work=$(mktemp -d)
+game_pid=""
+x_pids=()
+stop() {
+  local pid
+  for pid in "$game_pid" "${x_pids[@]}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap stop EXIT
+exec 7< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+x_pids+=($!)
+read -r -t "$limit" number <&7 || { echo "FAILED: Xvfb did not start"; exit 1; }
+export DISPLAY=:$number
+openbox > /dev/null 2>&1 &
+x_pids+=($!)
+for _ in $(seq $((limit * 10))); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+cp -r "$windows/game" "$work/windows"
+cp -r "$native/game" "$work/linux"
+rm -f "$work"/*/data/vexlin.log
+log=
+
+fail() {
+  echo "FAILED: $1"
+  [ -n "$log" ] && tail -n 20 "$log" 2>/dev/null | tr -d '\r'
+  echo "0 passed, 1 failed"
+  exit 1
+}
+count() {
+  local n
+  n=$({ tr -d '\r' < "$log"; } 2>/dev/null | grep -cxF -- "$1" || true)
+  echo "${n:-0}"
+}
+wait_for() {
+  local start=$SECONDS
+  while [ "$(count "$1")" -lt "$2" ]; do
+    [ $((SECONDS - start)) -le "$limit" ] || fail "timed out waiting for: $1 (x$2)"
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, waiting for: $1 (x$2)"
+    sleep 0.05
+  done
+}
+press() {
+  xdotool keydown "$1"
+  sleep 0.08
+  xdotool keyup "$1"
+}
+press_for() {
+  local before
+  before=$(count "$2")
+  press "$1"
+  wait_for "$2" $((before + 1))
+}
+find_window() {
+  window=$(timeout "$limit" xdotool search --sync --onlyvisible --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] || fail "no window titled \"Ombrix - BETA\""
+  timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool mousemove 0 0 || true
+}
+window_shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# The window's picture once two shots a moment apart agree.
+settled_shot() {
+  local start=$SECONDS
+  window_shot "$1"
+  while true; do
+    sleep 0.3
+    window_shot "$work/now.png"
+    [ "$(differing "$1" "$work/now.png")" = 0 ] && return 0
+    [ $((SECONDS - start)) -le "$limit" ] || fail "the window's picture never settles"
+    cp "$work/now.png" "$1"
+  done
+}
+wait_ended() {
+  local start=$SECONDS status=0
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ $((SECONDS - start)) -le "$limit" ] || fail "$1: the program did not end"
+    sleep 0.05
+  done
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+}
+now_ms() { date +%s%3N; }
+# From the menu's first entry down to quit, Enter, and Escape through the credits.
+quit_from_menu() {
+  for _ in 1 2 3 4; do press_for Down "$move"; done
+  press_for Return "$quit"
+  press Escape
+}
+
+intro="About to create avi surface"
+menu="Finished decoding pcx file : menu02.pcx"
+game="All Game fields set up and ready for use.."
+game_over='Loaded sound : data\data009.pxd'
+move="Playing sample nr 1"
+quit="quit selected.."
+end="****** END OF LOG ********"
+
+# The Linux build's menu, on the same screen, for the picture to compare with.
+log=$work/linux/data/vexlin.log
+(cd "$work/linux" && SDL_AUDIODRIVER=dummy exec ./ombrix) &
+game_pid=$!
+wait_for "$intro" 1
+find_window
+press_for space "$menu"
+settled_shot "$artefacts/wine-menu-linux.png"
+quit_from_menu
+wait_ended "the Linux build"
+
+# The Windows build: the intro to its end, the menu, a game, the menu again, quit.
+log=$work/windows/data/vexlin.log
+(cd "$work/windows" && exec wine ombrix.exe) &
+game_pid=$!
+wait_for "$intro" 1
+find_window
+# No key is pressed: the menu comes once the intro has played to its end.
+wait_for "$menu" 1
+settled_shot "$artefacts/wine-menu-windows.png"
+size_linux=$(identify -format '%wx%h' "$artefacts/wine-menu-linux.png")
+size_windows=$(identify -format '%wx%h' "$artefacts/wine-menu-windows.png")
+[ "$size_linux" = "$size_windows" ] || fail "the menu is $size_windows on Windows, $size_linux on Linux"
+pixels=$(differing "$artefacts/wine-menu-linux.png" "$artefacts/wine-menu-windows.png")
+[ "$pixels" = 0 ] || fail "the menu pictures differ in $pixels pixels (test-artefacts/wine-menu-*.png)"
+echo "ok: the menu, $size_windows, is the Linux build's picture pixel for pixel"
+press_for Return "$game"
+press_for Escape "$game_over"
+press_for space "$menu"
+quit_from_menu
+wait_ended "quit from the menu"
+[ "$(count "$end")" -eq 1 ] || fail "the log was not closed after quitting"
+echo "ok: intro, menu, game and quit from the menu"
+
+# The close request in the menu.
+rm -f "$log"
+(cd "$work/windows" && exec wine ombrix.exe) &
+game_pid=$!
+wait_for "$intro" 1
+find_window
+press_for space "$menu"
+settled_shot "$work/menu-again.png"
+asked=$(now_ms)
+xdotool key --clearmodifiers alt+F4
+while kill -0 "$game_pid" 2>/dev/null && [ $(($(now_ms) - asked)) -le $((limit * 1000)) ]; do sleep 0.02; done
+took=$(($(now_ms) - asked))
+wait_ended "the close request"
+[ "$(count "$end")" -eq 1 ] || fail "the log was not closed after the close request"
+[ "$took" -le "$close_limit" ] || fail "the program took $took ms to end after the close request"
+echo "ok: closed $took ms after the window manager's close request"
+
+# The end of the session (wineboot --end-session asks every window, as a log-off does): the program
+# takes it as a quit. Windows ends a process once it has answered, so only the start of the quit counts.
+rm -f "$log"
+(cd "$work/windows" && exec wine ombrix.exe) &
+game_pid=$!
+wait_for "$intro" 1
+find_window
+press_for space "$menu"
+wineboot --end-session
+start=$SECONDS
+while kill -0 "$game_pid" 2>/dev/null; do
+  [ $((SECONDS - start)) -le "$limit" ] || fail "the program did not end with the session"
+  sleep 0.05
+done
+wait "$game_pid" || true
+game_pid=""
+[ "$(count "$quit")" -eq 1 ] || fail "the end of the session did not start the quit"
+echo "ok: the end of the session quits"
+echo "1 passed, 0 failed"
