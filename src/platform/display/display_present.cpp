@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The present: the primary uploaded (only what changed, where the renderer keeps its picture; there
-// already at its whole scale) and drawn at its scale (whole, or sharp between whole scales) with black borders, at most once a
-// refresh, dimmed under the paused game's word while paused.
+// already at its whole scale) and drawn at its scale (whole, or sharp between whole scales) with
+// black borders, at most once a refresh, dimmed under the paused game's word while paused.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/core_window.h"
 #include "platform/display/display_internal.h"
@@ -47,7 +50,20 @@ uint32_t PixelAt(const uint8_t* from) {
 template <int kBytes>
 void WidenRow(const uint8_t* from, int width, int factor, uint8_t* to, int pitch) {
   if (factor == 2) {
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each written twice: most of the intro's present.
+    if (kBytes == 4) {
+      for (; x + 4 <= width; x += 4) {
+        const auto* in = reinterpret_cast<const __m128i*>(from + static_cast<std::ptrdiff_t>(x) * 4);
+        auto* out = reinterpret_cast<__m128i*>(to + static_cast<std::ptrdiff_t>(x) * 8);
+        const __m128i four = _mm_loadu_si128(in);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(four, four));
+      }
+    }
+#endif
+    for (; x < width; ++x) {
       const uint64_t pixel = PixelAt<kBytes>(from + static_cast<std::ptrdiff_t>(x) * kBytes);
       const uint64_t pair = pixel | pixel << 32;
       std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 8, &pair, 8);
