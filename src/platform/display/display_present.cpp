@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The present: the primary uploaded (only what changed, where the renderer keeps its picture) and
-// drawn at its scale (whole, or sharp between whole scales) with black borders, at most once a
-// refresh, dimmed under the paused game's word while paused.
+// The present: the primary uploaded (only what changed, where the renderer keeps its picture; there
+// already at its whole scale) and drawn at its scale (whole, or sharp between whole scales) with
+// black borders, at most once a refresh, dimmed under the paused game's word while paused.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/core_window.h"
 #include "platform/display/display_internal.h"
@@ -28,21 +31,70 @@ bool EnsureTexture(int width, int height) {
   return data.texture != nullptr;
 }
 
-// 32-bit surfaces are the texture's own layout (B, G, R, unused); 3-byte pixels are widened.
-bool Upload(const IDirectDrawSurface& surface, const SDL_Rect& area) {
-  if (!EnsureTexture(surface.Width(), surface.Height())) return false;
+// The texture's whole-scale factor: SDL's software renderer stretches pixel by pixel at several times
+// the cost of a copy, so there the picture is uploaded already at its whole scale and drawn 1:1.
+int UploadFactor(const Layout& layout) {
+  return data.keepsPicture && IsWholeScale(layout) && layout.scale >= 2 ? static_cast<int>(layout.scale) : 1;
+}
+
+// A pixel of the primary as the texture holds it (B, G, R, unused).
+template <int kBytes>
+uint32_t PixelAt(const uint8_t* from) {
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, from, kBytes);
+  return pixel;
+}
+
+// One row of the primary into the texture, each pixel `factor` times, then the row repeated `factor`
+// times; 3-byte pixels are widened. Twice, the common case, goes two pixels to a store.
+template <int kBytes>
+void WidenRow(const uint8_t* from, int width, int factor, uint8_t* to, int pitch) {
+  if (factor == 2) {
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each written twice: most of the intro's present.
+    if (kBytes == 4) {
+      for (; x + 4 <= width; x += 4) {
+        const auto* in = reinterpret_cast<const __m128i*>(from + static_cast<std::ptrdiff_t>(x) * 4);
+        auto* out = reinterpret_cast<__m128i*>(to + static_cast<std::ptrdiff_t>(x) * 8);
+        const __m128i four = _mm_loadu_si128(in);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(four, four));
+      }
+    }
+#endif
+    for (; x < width; ++x) {
+      const uint64_t pixel = PixelAt<kBytes>(from + static_cast<std::ptrdiff_t>(x) * kBytes);
+      const uint64_t pair = pixel | pixel << 32;
+      std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 8, &pair, 8);
+    }
+  } else {
+    auto* out = reinterpret_cast<uint32_t*>(to);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = PixelAt<kBytes>(from + static_cast<std::ptrdiff_t>(x) * kBytes);
+      for (int k = 0; k < factor; ++k) *out++ = pixel;
+    }
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * factor * 4;
+  for (int k = 1; k < factor; ++k) std::memcpy(to + static_cast<std::ptrdiff_t>(k) * pitch, to, rowBytes);
+}
+
+// `area` of the primary into the texture, at `factor` times its size there.
+bool Upload(const IDirectDrawSurface& surface, const SDL_Rect& area, int factor) {
   const int bytes = surface.BytesPerPixel();
   const uint8_t* first = surface.Memory() + static_cast<std::ptrdiff_t>(area.y) * surface.Pitch() + area.x * bytes;
-  if (bytes == 4) return SDL_UpdateTexture(data.texture, &area, first, surface.Pitch()) == 0;
+  if (bytes == 4 && factor == 1) return SDL_UpdateTexture(data.texture, &area, first, surface.Pitch()) == 0;
+  const SDL_Rect scaled{area.x * factor, area.y * factor, area.w * factor, area.h * factor};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(data.texture, &area, &pixels, &pitch) != 0) return false;
+  if (SDL_LockTexture(data.texture, &scaled, &pixels, &pitch) != 0) return false;
   for (int y = 0; y < area.h; ++y) {
     const uint8_t* from = first + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
-    uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < area.w; ++x) {
-      std::memcpy(to + 4 * x, from + 3 * x, 3);
-      to[4 * x + 3] = 0;
+    uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * factor * pitch;
+    if (bytes == 4) {
+      WidenRow<4>(from, area.w, factor, to, pitch);
+    } else {
+      WidenRow<3>(from, area.w, factor, to, pitch);
     }
   }
   SDL_UnlockTexture(data.texture);
@@ -69,7 +121,7 @@ SDL_Texture* ScaledPicture(const Layout& layout) {
     SDL_SetTextureScaleMode(data.texture, IsWholeScale(layout) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return data.texture;
   }
-  const int width = data.textureW * factor, height = data.textureH * factor;
+  const int width = data.primary->Width() * factor, height = data.primary->Height() * factor;
   if (data.sharp == nullptr || data.sharpW != width || data.sharpH != height) {
     if (data.sharp) SDL_DestroyTexture(data.sharp);
     data.sharp = SDL_CreateTexture(data.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -111,9 +163,15 @@ void Present(bool paused) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(data.renderer, &outW, &outH);
   const Layout layout = LayoutFor(outW, outH, data.gameW, data.gameH);
-  // Paused, the word lies over the picture: each present draws both whole.
-  const SDL_Rect area = PresentedArea(*data.primary, layout, wholeOutput || data.dimmed);
-  if (!Upload(*data.primary, area)) return;
+  const int factor = UploadFactor(layout);
+  const IDirectDrawSurface& primary = *data.primary;
+  const bool freshTexture = data.texture == nullptr || data.textureW != primary.Width() * factor ||
+                            data.textureH != primary.Height() * factor;
+  if (!EnsureTexture(primary.Width() * factor, primary.Height() * factor)) return;
+  // Paused, the word lies over the picture: each present draws both whole. A new texture holds
+  // nothing yet: it takes the whole picture too.
+  const SDL_Rect area = PresentedArea(primary, layout, wholeOutput || data.dimmed || freshTexture);
+  if (!Upload(primary, area, factor)) return;
   const bool whole = area.w == data.primary->Width() && area.h == data.primary->Height();
   if (whole) {
     // Black only where the picture does not reach: clearing the whole output first would write
@@ -141,7 +199,8 @@ void Present(bool paused) {
   const Uint8 brightness = data.dimmed ? kPausedBrightness : 255;
   SDL_SetTextureColorMod(data.texture, brightness, brightness, brightness);
   SDL_Texture* picture = ScaledPicture(layout);
-  SDL_RenderCopy(data.renderer, picture, picture == data.texture ? &area : nullptr, &target);
+  const SDL_Rect source{area.x * factor, area.y * factor, area.w * factor, area.h * factor};
+  SDL_RenderCopy(data.renderer, picture, picture == data.texture ? &source : nullptr, &target);
   if (data.dimmed) DrawPausedWord(layout);
   SDL_RenderPresent(data.renderer);
   ++data.presents;

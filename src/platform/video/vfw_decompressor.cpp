@@ -21,6 +21,7 @@ struct VideoDecompressor {
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   SwsContext* converter = nullptr;
+  AVPixelFormat converterSource = AV_PIX_FMT_NONE;  // the decoded format `converter` was made for
   int width = 0;
   int height = 0;
   AVPixelFormat output = AV_PIX_FMT_NONE;
@@ -154,8 +155,14 @@ void LeadUpTo(VideoDecompressor* d, const BufferNote& note) {
 // Writes the decoded frame into the DIB: the picture's top row goes last in memory.
 bool ConvertFrame(VideoDecompressor* d, uint8_t* dib) {
   const auto source = static_cast<AVPixelFormat>(d->frame->format);
-  d->converter = sws_getCachedContext(d->converter, d->width, d->height, source, d->width, d->height, d->output,
-                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  // Made again only when the decoded format changes: swscale's own cache (sws_getCachedContext)
+  // remade it for every frame of ours, which cost about as much as the conversion itself.
+  if (d->converter == nullptr || d->converterSource != source) {
+    sws_freeContext(d->converter);
+    d->converter = sws_getContext(d->width, d->height, source, d->width, d->height, d->output,
+                                  SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    d->converterSource = source;
+  }
   if (!d->converter) return false;
   const int stride = (d->width * d->outputBytes + 3) & ~3;
   uint8_t* const planes[4] = {dib + static_cast<size_t>(d->height - 1) * stride, nullptr, nullptr, nullptr};

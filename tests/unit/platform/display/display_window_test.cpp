@@ -419,7 +419,8 @@ TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
 
 
 // SDL's dummy video driver, let in as the benchmarks let it in, with the real device's window at
-// 1000 x 731: a size that is no whole multiple of the game's 320 x 240 (scale 3, the picture at 20, 5).
+// 1000 x 731 unless told otherwise: a size that is no whole multiple of the game's 320 x 240 (scale 3,
+// the picture at 20, 5).
 struct DummyWindow {
   std::string savedDriver;
   bool hadDriver = false;
@@ -428,7 +429,7 @@ struct DummyWindow {
   SDL_Renderer* renderer = nullptr;
   int outW = 0, outH = 0;
 
-  void Open(int bits) {
+  void Open(int bits, int windowW = 1000, int windowH = 731) {
     const char* before = std::getenv("SDL_VIDEODRIVER");
     hadDriver = before != nullptr;
     savedDriver = before ? before : "";
@@ -440,13 +441,13 @@ struct DummyWindow {
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 1000, 731);
+    SDL_SetWindowSize(window, windowW, windowH);
     PumpFor(std::chrono::milliseconds(40));
     renderer = SDL_GetRenderer(window);
     ASSERT_NE(renderer, nullptr);
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    ASSERT_EQ(outW, 1000);
-    ASSERT_EQ(outH, 731);
+    ASSERT_EQ(outW, windowW);
+    ASSERT_EQ(outH, windowH);
   }
   std::vector<uint32_t> Output() const {
     std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
@@ -487,32 +488,39 @@ TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputP
 }
 
 // The software renderer keeps its picture, so a present after small changes sends only the part
-// they cover: each change shows where it belongs, at the scale, and everything else stays.
+// they cover: each change shows where it belongs, at the scale, and everything else stays. The
+// picture goes to the texture already at its whole scale: twice has a path of its own.
 TEST(DisplayDummyDriver, APresentAfterSmallChangesShowsThemAndKeepsTheRest) {
-  for (int bits : {32, 24}) {
-    DummyWindow screen;
-    ASSERT_NO_FATAL_FAILURE(screen.Open(bits));
-    EXPECT_EQ(Fill(screen.primary, nullptr, 0x2080FF), DD_OK);
-    PumpFor(std::chrono::milliseconds(40));
-    const int presents = DisplayPresentCount();
-    // Two changes far apart before one present, the second at the picture's last pixel.
-    RECT first{10, 20, 30, 25}, second{319, 239, 320, 240};
-    EXPECT_EQ(Fill(screen.primary, &first, 0xFF0000), DD_OK);
-    EXPECT_EQ(Fill(screen.primary, &second, 0x00FF00), DD_OK);
-    PumpFor(std::chrono::milliseconds(40));
-    EXPECT_EQ(DisplayPresentCount(), presents + 1) << bits;
+  struct Case {
+    int windowW, windowH, scale, x, y;
+  };
+  for (const Case& c : {Case{1000, 731, 3, 20, 5}, Case{660, 490, 2, 10, 5}}) {
+    for (int bits : {32, 24}) {
+      DummyWindow screen;
+      ASSERT_NO_FATAL_FAILURE(screen.Open(bits, c.windowW, c.windowH));
+      EXPECT_EQ(Fill(screen.primary, nullptr, 0x2080FF), DD_OK);
+      PumpFor(std::chrono::milliseconds(40));
+      const int presents = DisplayPresentCount();
+      // Two changes far apart before one present, the second at the picture's last pixel.
+      RECT first{10, 20, 30, 25}, second{319, 239, 320, 240};
+      EXPECT_EQ(Fill(screen.primary, &first, 0xFF0000), DD_OK);
+      EXPECT_EQ(Fill(screen.primary, &second, 0x00FF00), DD_OK);
+      PumpFor(std::chrono::milliseconds(40));
+      EXPECT_EQ(DisplayPresentCount(), presents + 1) << bits;
 
-    const std::vector<uint32_t> pixels = screen.Output();
-    for (int y = 0; y < screen.outH; ++y) {
-      for (int x = 0; x < screen.outW; ++x) {
-        uint32_t expected = 0;
-        if (x >= 20 && x < 980 && y >= 5 && y < 725) {
-          const int gx = (x - 20) / 3, gy = (y - 5) / 3;
-          expected = 0x2080FF;
-          if (gx >= first.left && gx < first.right && gy >= first.top && gy < first.bottom) expected = 0xFF0000;
-          if (gx == 319 && gy == 239) expected = 0x00FF00;
+      const std::vector<uint32_t> pixels = screen.Output();
+      for (int y = 0; y < screen.outH; ++y) {
+        for (int x = 0; x < screen.outW; ++x) {
+          uint32_t expected = 0;
+          if (x >= c.x && x < c.x + 320 * c.scale && y >= c.y && y < c.y + 240 * c.scale) {
+            const int gx = (x - c.x) / c.scale, gy = (y - c.y) / c.scale;
+            expected = 0x2080FF;
+            if (gx >= first.left && gx < first.right && gy >= first.top && gy < first.bottom) expected = 0xFF0000;
+            if (gx == 319 && gy == 239) expected = 0x00FF00;
+          }
+          ASSERT_EQ(pixels[static_cast<size_t>(y) * screen.outW + x], expected)
+              << c.scale << "x, " << bits << ": " << x << ", " << y;
         }
-        ASSERT_EQ(pixels[static_cast<size_t>(y) * screen.outW + x], expected) << bits << ": " << x << ", " << y;
       }
     }
   }
