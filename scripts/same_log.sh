@@ -27,8 +27,10 @@ play() {  # tree name
   local capture=("$here/log_capture.cpp")
   grep -q SetAfterEveryRun "$tree/tests/program/program_harness.h" ||
     capture=("$here/log_capture_wrap.cpp" -Wl,--wrap=$wrapped)
+  local soak=()
+  for source in "$tree"/tests/soak/*.cpp; do [[ $source == *_windows.cpp ]] || soak+=("$source"); done
   c++ -std=c++20 -O1 -I"$tree/src" -I"$tree/tests" -I"$tree/tools" -o "$work/$name" \
-      "$tree"/tests/soak/*.cpp "${capture[@]}" "${libs[@]}" \
+      "${soak[@]}" "${capture[@]}" "${libs[@]}" \
       $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
   local options=(--games="$games")
   grep -q -- --full-scores "$tree/tests/soak/soak_main.cpp" && options+=(--full-scores)
