@@ -23,36 +23,8 @@ fail() {
   echo "0 passed, 1 failed"
   exit 1
 }
-# How many log lines are exactly $1.
-count() {
-  local n
-  n=$(grep -cxF -- "$1" "$log" 2>/dev/null || true)
-  echo "${n:-0}"
-}
-# Waits until the log has at least $2 lines that are exactly $1.
-wait_for() {
-  local text=$1 wanted=$2 start=$SECONDS
-  while [ "$(count "$text")" -lt "$wanted" ]; do
-    [ $((SECONDS - start)) -le "$limit" ] || fail "timed out waiting for: $text (x$wanted)"
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, waiting for: $text (x$wanted)"
-    sleep 0.05
-  done
-}
 expect_count() {
   [ "$(count "$1")" -eq "$2" ] || fail "$3 (\"$1\" logged $(count "$1") times, not $2)"
-}
-# A press as a player makes it: 80 ms down.
-press() {
-  xdotool keydown "$1"
-  sleep 0.08
-  xdotool keyup "$1"
-}
-# A press whose effect is one more line $2 in the log.
-press_for() {
-  local before
-  before=$(count "$2")
-  press "$1"
-  wait_for "$2" $((before + 1))
 }
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
 # The window's place and size as "X Y WIDTH HEIGHT".

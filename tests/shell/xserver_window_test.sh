@@ -22,20 +22,6 @@ fail() {
   echo "0 passed, 1 failed"
   exit 1
 }
-# Waits until the log has a line that is exactly $1.
-wait_for_line() {
-  local start=$SECONDS
-  until grep -qxF -- "$1" "$log" 2>/dev/null; do
-    [ $((SECONDS - start)) -le "$limit" ] || fail "timed out waiting for: $1"
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, waiting for: $1"
-    sleep 0.05
-  done
-}
-press() {
-  xdotool keydown "$1"
-  sleep 0.08
-  xdotool keyup "$1"
-}
 geometry() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -135,7 +121,7 @@ for screen in 1366x768 1280x1024; do
     timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool mousemove 0 0
     press space
-    wait_for_line "$menu"
+    wait_for "$menu" 1
 
     # The desktop matches the window to its entry by the class.
     class=$(xprop -id "$window" WM_CLASS)

@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 . "$here/../../scripts/windows/wine-env.sh"
+. "$here/../shell/lib/steps.sh"
 artefacts=$windows/test-artefacts
 mkdir -p "$artefacts"
 limit=120        # seconds any one effect may take on a loaded machine
@@ -47,30 +48,6 @@ fail() {
   echo "0 passed, 1 failed"
   exit 1
 }
-count() {
-  local n
-  n=$({ tr -d '\r' < "$log"; } 2>/dev/null | grep -cxF -- "$1" || true)
-  echo "${n:-0}"
-}
-wait_for() {
-  local start=$SECONDS
-  while [ "$(count "$1")" -lt "$2" ]; do
-    [ $((SECONDS - start)) -le "$limit" ] || fail "timed out waiting for: $1 (x$2)"
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, waiting for: $1 (x$2)"
-    sleep 0.05
-  done
-}
-press() {
-  xdotool keydown "$1"
-  sleep 0.08
-  xdotool keyup "$1"
-}
-press_for() {
-  local before
-  before=$(count "$2")
-  press "$1"
-  wait_for "$2" $((before + 1))
-}
 find_window() {
   window=$(timeout "$limit" xdotool search --sync --onlyvisible --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
   [ -n "$window" ] || fail "no window titled \"Ombrix - BETA\""
@@ -78,7 +55,6 @@ find_window() {
   xdotool mousemove 0 0 || true
 }
 window_shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # The window's picture once two shots a moment apart agree.
 settled_shot() {
   local start=$SECONDS
@@ -86,7 +62,7 @@ settled_shot() {
   while true; do
     sleep 0.3
     window_shot "$work/now.png"
-    [ "$(differing "$1" "$work/now.png")" = 0 ] && return 0
+    [ "$(pixels_differing "$1" "$work/now.png")" = 0 ] && return 0
     [ $((SECONDS - start)) -le "$limit" ] || fail "the window's picture never settles"
     cp "$work/now.png" "$1"
   done
@@ -140,7 +116,7 @@ settled_shot "$artefacts/wine-menu-windows.png"
 size_linux=$(identify -format '%wx%h' "$artefacts/wine-menu-linux.png")
 size_windows=$(identify -format '%wx%h' "$artefacts/wine-menu-windows.png")
 [ "$size_linux" = "$size_windows" ] || fail "the menu is $size_windows on Windows, $size_linux on Linux"
-pixels=$(differing "$artefacts/wine-menu-linux.png" "$artefacts/wine-menu-windows.png")
+pixels=$(pixels_differing "$artefacts/wine-menu-linux.png" "$artefacts/wine-menu-windows.png")
 [ "$pixels" = 0 ] || fail "the menu pictures differ in $pixels pixels (test-artefacts/wine-menu-*.png)"
 echo "ok: the menu, $size_windows, is the Linux build's picture pixel for pixel"
 press_for Return "$game"

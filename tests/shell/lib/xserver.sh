@@ -2,6 +2,7 @@
 # Sourced by the real-X-server tests. They run the program in a copy of the game directory and set
 # game_pid (and other_pid for a second window) as they start things; everything is stopped and the
 # copy removed when the test ends.
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 work=""
 server_pid=""
 game_pid=""
@@ -50,6 +51,3 @@ require_tools() {
     command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
   done
 }
-
-# How many pixels differ between the pictures $1 and $2 (compare's own message if it cannot tell).
-pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
