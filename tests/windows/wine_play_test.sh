@@ -78,6 +78,15 @@ wait_ended() {
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
 }
 now_ms() { date +%s%3N; }
+# The Windows build started anew, its intro skipped with Space to the menu.
+start_to_menu() {
+  rm -f "$log"
+  (cd "$work/windows" && exec wine ombrix.exe) &
+  game_pid=$!
+  wait_for "$intro" 1
+  find_window
+  press_for space "$menu"
+}
 # From the menu's first entry down to quit, Enter, and Escape through the credits.
 quit_from_menu() {
   for _ in 1 2 3 4; do press_for Down "$move"; done
@@ -128,12 +137,7 @@ wait_ended "quit from the menu"
 echo "ok: intro, menu, game and quit from the menu"
 
 # The close request in the menu.
-rm -f "$log"
-(cd "$work/windows" && exec wine ombrix.exe) &
-game_pid=$!
-wait_for "$intro" 1
-find_window
-press_for space "$menu"
+start_to_menu
 settled_shot "$work/menu-again.png"
 asked=$(now_ms)
 xdotool key --clearmodifiers alt+F4
@@ -146,12 +150,7 @@ echo "ok: closed $took ms after the window manager's close request"
 
 # The end of the session (wineboot --end-session asks every window, as a log-off does): the program
 # takes it as a quit. Windows ends a process once it has answered, so only the start of the quit counts.
-rm -f "$log"
-(cd "$work/windows" && exec wine ombrix.exe) &
-game_pid=$!
-wait_for "$intro" 1
-find_window
-press_for space "$menu"
+start_to_menu
 wineboot --end-session
 start=$SECONDS
 while kill -0 "$game_pid" 2>/dev/null; do
