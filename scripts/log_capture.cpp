@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Linked into the soak by scripts/same_log.sh: each program run's log, byte for byte, is appended to
-// the file named by OMBRIX_LOG_CAPTURE, through the harness's after-every-run hook.
+// Linked into the soak by scripts/same_log.sh and into the ombrix_soak_logged target: each program
+// run's log, byte for byte, is appended to the file named by OMBRIX_LOG_CAPTURE, through the
+// harness's after-every-run hook.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
