@@ -6,7 +6,7 @@
 # How many log lines are exactly $1 (a carriage return at a line's end does not count).
 count() {
   local n
-  n=$(tr -d '\r' < "$log" 2>/dev/null | grep -cxF -- "$1" || true)
+  n=$(tr -d '\r' 2>/dev/null < "$log" | grep -cxF -- "$1" || true)
   echo "${n:-0}"
 }
 # Waits until the log has at least $2 lines that are exactly $1.
