@@ -17,7 +17,7 @@ cmake --build "$native" -j "$jobs" --target game_data ombrix
 # Debian's emcc finds its JavaScript modules only through Debian's own node path.
 export NODE_PATH=/usr/share/nodejs
 toolchain=$web/deps/toolchain.cmake
-if [ ! -f "$web/build.ninja" ] || ! cmp -s "$toolchain" "$web/toolchain.used"; then
+if [ ! -f "$web/build.ninja" ] || [ ! -f "$web/CMakeCache.txt" ] || ! cmp -s "$toolchain" "$web/toolchain.used"; then
   rm -f "$web/CMakeCache.txt"
   cmake -S . -B "$web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$(cd "$(dirname "$toolchain")" && pwd)/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DOMBRIX_NATIVE_BUILD_DIR="$(cd "$native" && pwd)"

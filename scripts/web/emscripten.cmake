@@ -12,3 +12,5 @@ set(ENV{PKG_CONFIG_PATH} "")
 # Debian's emcc finds its JavaScript modules only through Debian's own node path.
 set(ENV{NODE_PATH} /usr/share/nodejs)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OMBRIX_WEB_PREFIXES)
+# ... at the link too, which runs those modules, however the build is started.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

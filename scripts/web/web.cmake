@@ -32,7 +32,7 @@ add_dependencies(ombrix game_data)
 file(WRITE ${CMAKE_BINARY_DIR}/library_funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The game's loops wait by sleeping: ASYNCIFY lets a sleep hand the browser its turn. libopenmpt
 # reports a damaged module by throwing. SDL's audio needs the two library functions named.
-target_link_options(ombrix PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+target_link_options(ombrix PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sTOTAL_STACK=16777216 -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web,node -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
   "SHELL:--pre-js ${storage_js}"
