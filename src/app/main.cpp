@@ -9,7 +9,7 @@
 
 namespace {
 constexpr std::array<ExtraOption, 1> kExtraOptions = {{
-    {"--scores", "print the table of best scores and exit", &PrintBestScores},
+    {.name = "--scores", .help = "print the table of best scores and exit", .run = &PrintBestScores},
 }};
 }  // namespace
 

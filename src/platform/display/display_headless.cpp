@@ -106,7 +106,14 @@ void SurfaceGone(const IDirectDrawSurface* surface) {
 
 namespace display {
 
-const BackEnd kHeadless{Start, Nothing, SetMode, SurfaceMayBeMade, LockFails, SurfaceGone};
+const BackEnd kHeadless{
+    .start = Start,
+    .stop = Nothing,
+    .setMode = SetMode,
+    .surfaceMayBeMade = SurfaceMayBeMade,
+    .lockFails = LockFails,
+    .surfaceGone = SurfaceGone,
+};
 
 }  // namespace display
 

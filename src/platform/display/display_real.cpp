@@ -24,7 +24,14 @@ const BackEnd* installed = &kReal;
 
 }  // namespace
 
-const BackEnd kReal{Start, internal::StopVideo, SetMode, Yes, No, Nothing};
+const BackEnd kReal{
+    .start = Start,
+    .stop = internal::StopVideo,
+    .setMode = SetMode,
+    .surfaceMayBeMade = Yes,
+    .lockFails = No,
+    .surfaceGone = Nothing,
+};
 
 const BackEnd& Installed() { return *installed; }
 

@@ -269,7 +269,7 @@ const BackEnd* installed = &kReal;
 
 }  // namespace
 
-const BackEnd kReal{Never};
+const BackEnd kReal{.fails = Never};
 
 const BackEnd& Installed() { return *installed; }
 

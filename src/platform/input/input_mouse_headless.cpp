@@ -4,6 +4,6 @@
 
 namespace mouse::internal {
 
-const BackEnd kHeadless{Failing};
+const BackEnd kHeadless{.fails = Failing};
 
 }  // namespace mouse::internal

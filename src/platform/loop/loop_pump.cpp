@@ -76,7 +76,7 @@ const BackEnd* installed = &kReal;
 
 }  // namespace
 
-const BackEnd kReal{RunReal, RunRealNow};
+const BackEnd kReal{.run = RunReal, .runNow = RunRealNow};
 
 void Run() { installed->run(); }
 

@@ -28,8 +28,16 @@ bool WaitForInput(Clock::time_point until) {
 
 void RunPump(bool drainEvents) { pump::RunNow(drainEvents); }
 
-const Source kReal{Now,                WaitForInput,       pump::EventsSeen,  RunPump,
-                   WatchesWindowInput, gamepad::AnyPlugged, DisplayPresentDue, DisplayPresentCount};
+const Source kReal{
+    .now = Now,
+    .waitForInput = WaitForInput,
+    .eventsSeen = pump::EventsSeen,
+    .runPump = RunPump,
+    .watchesInput = WatchesWindowInput,
+    .controllerPlugged = gamepad::AnyPlugged,
+    .presentDue = DisplayPresentDue,
+    .presents = DisplayPresentCount,
+};
 
 }  // namespace
 

@@ -147,8 +147,19 @@ const BackEnd* installed = &kReal;
 
 }  // namespace
 
-const BackEnd kReal{OpenDevice, DeviceGone,   Lost,   CatchUpLostDevice, StartFrameOnDevice, NeverRefused,
-                    Nothing,    NoLoad,       NoPlay, NoEnd,             Nothing};
+const BackEnd kReal{
+    .open = OpenDevice,
+    .outputGone = DeviceGone,
+    .outputLost = Lost,
+    .catchUp = CatchUpLostDevice,
+    .startFrame = StartFrameOnDevice,
+    .refused = NeverRefused,
+    .primeClock = Nothing,
+    .noteLoad = NoLoad,
+    .notePlay = NoPlay,
+    .noteEnded = NoEnd,
+    .notePlayingPoll = Nothing,
+};
 
 const BackEnd& Installed() { return *installed; }
 
