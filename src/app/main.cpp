@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program: everything is in the game library; main answers --help, --version and --scores,
-// then calls the game's entry function.
+// then starts the platform and calls the game's entry function.
 #include <array>
 
 #include "app/best_scores.h"
 #include "app/entry.h"
 #include "platform/core/command_line.h"
+#include "platform/loop/loop_start.h"
 
 namespace {
 constexpr std::array<ExtraOption, 1> kExtraOptions = {{
@@ -16,5 +17,6 @@ constexpr std::array<ExtraOption, 1> kExtraOptions = {{
 int main(int argc, char** argv) {
   int exitCode = 0;
   if (AnswerCommandLine(argc, argv, kExtraOptions, exitCode)) return exitCode;
+  StartPlatform();
   return OmbrixMain(nullptr);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The display's real back end: SDL's video and the window presenter; and which back end is in.
+#include "platform/core/core_back_end.h"
 #include "platform/display/display_internal.h"
 
 namespace display {
@@ -20,7 +21,7 @@ bool Yes() { return true; }
 bool No(const IDirectDrawSurface*) { return false; }
 void Nothing(const IDirectDrawSurface*) {}
 
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 
 }  // namespace
 
@@ -35,6 +36,6 @@ const BackEnd kReal{
 
 const BackEnd& Installed() { return *installed; }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 }  // namespace display

@@ -51,7 +51,6 @@ struct Pad {
 
 struct State {
   bool started = false;
-  bool listening = false;
   std::map<int, Pad> pads;            // by SDL's joystick instance id (the test's pad id in test mode)
   std::array<bool, 256> held{};       // what the pads hold together
   std::vector<PadEvent> script;       // test mode, sorted by time
@@ -165,16 +164,11 @@ void Reset() {
     if (pad.controller != nullptr) SDL_GameControllerClose(pad.controller);
   }
   const bool started = data.started;
-  const bool listening = data.listening;
   data = State{};
   data.started = started;
-  data.listening = listening;
 }
 
-void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
-
 void Insert(const PadEvent& event) {
-  Listen();
   const auto pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);
   const auto at = std::upper_bound(pending, data.script.end(), event,
                                    [](const PadEvent& a, const PadEvent& b) { return a.time < b.time; });
@@ -190,10 +184,11 @@ void AtOnce(const PadEvent& event) {
 
 namespace gamepad {
 
+const events::DeviceHooks kDevice{.onEvent = OnEvent, .onTestTick = OnTestTick, .onTestReset = Reset};
+
 void Start() {
   if (data.started) return;
   data.started = true;
-  Listen();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // failing, the program plays on without controllers
 }
 

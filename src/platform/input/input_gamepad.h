@@ -3,10 +3,14 @@
 // Internal to src/platform: the pump asks it; the game only ever sees keys.
 #pragma once
 
+#include "platform/core/core_events.h"
+
 namespace gamepad {
 
-// Opens SDL's game controller subsystem once and listens to its events (the pump, once SDL's video
-// is up). Controllers already plugged in announce themselves as if plugged in now. Without the
+// The controllers' hooks: SDL's controller events, the pad script, the reset.
+extern const events::DeviceHooks kDevice;
+
+// Opens SDL's game controller subsystem once (the pump, once SDL's video is up). Controllers already plugged in announce themselves as if plugged in now. Without the
 // subsystem the program plays on with the keyboard alone.
 void Start();
 

@@ -40,7 +40,6 @@ struct State {
   bool soundHeld = false;
   std::vector<FocusEvent> script;  // test mode, sorted by time
   size_t nextEvent = 0;
-  bool listening = false;
 };
 State data;
 std::atomic<bool> pausedAnyThread{false};
@@ -92,16 +91,13 @@ void OnTestTick(uint32_t now) {
 }
 
 void Reset() {
-  const bool listening = data.listening;
   data = State{};
-  data.listening = listening;
   pausedAnyThread.store(false);
 }
 
 }  // namespace
 
 void SetFocusPause(FocusPause what) {
-  pausing::Listen();
   data.what = what;
   if (what == FocusPause::SoundOnly) data.keyPaused = false;
   Apply();
@@ -109,7 +105,7 @@ void SetFocusPause(FocusPause what) {
 
 namespace pausing {
 
-void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
+const events::DeviceHooks kDevice{.onEvent = OnEvent, .onTestTick = OnTestTick, .onTestReset = Reset};
 
 void Pump() {
   pump::Run();
@@ -171,7 +167,6 @@ void VisibilityChanged(bool visible) {
 namespace pausetest {
 
 void LoseFocus(uint32_t away, uint32_t back) {
-  pausing::Listen();
   back = std::max(back, away);  // a focus that never came back would hold a paused test for ever
   auto later = [](const FocusEvent& a, const FocusEvent& b) { return a.time < b.time; };
   auto pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/core_events.h"
+
 namespace pausing {
 
-// Registers the pause's event listener (the pump, when SDL's video is up).
-void Listen();
+// The pause's hooks: the window's focus and visibility events, the focus script, the reset.
+extern const events::DeviceHooks kDevice;
 
 // Runs the pump, then holds the caller while everything is paused: the tick count, the key state and
 // the sound status call this in place of the bare pump, so while paused the game's call does not

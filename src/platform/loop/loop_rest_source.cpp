@@ -28,7 +28,9 @@ bool WaitForInput(Clock::time_point until) {
 
 void RunPump(bool drainEvents) { pump::RunNow(drainEvents); }
 
-const Source kReal{
+}  // namespace
+
+const Source kRealSource{
     .now = Now,
     .waitForInput = WaitForInput,
     .eventsSeen = pump::EventsSeen,
@@ -38,9 +40,5 @@ const Source kReal{
     .presentDue = DisplayPresentDue,
     .presents = DisplayPresentCount,
 };
-
-}  // namespace
-
-const Source& RealSource() { return kReal; }
 
 }  // namespace rest

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/core_back_end.h"
 #include "platform/sound/sound_kit_internal.h"
 
 namespace kit::internal {
@@ -143,7 +144,7 @@ void NoLoad(uint32_t, const char*) {}
 void NoPlay(uint32_t, uint32_t, uint32_t, int) {}
 void NoEnd(const std::vector<Mixer::Voice>&, size_t) {}
 
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 
 }  // namespace
 
@@ -163,6 +164,6 @@ const BackEnd kReal{
 
 const BackEnd& Installed() { return *installed; }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 }  // namespace kit::internal
