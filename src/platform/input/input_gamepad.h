@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/core_events.h"
+#include "platform/input/input_gamepad_headless.h"
 
 namespace gamepad {
 
@@ -21,3 +22,15 @@ bool Holds(int virtualKey);
 bool AnyPlugged();
 
 }  // namespace gamepad
+
+namespace gamepad::internal {
+
+// The pad script's side (input_gamepad_headless.cpp): its due events applied on every test tick,
+// and its state forgotten when the controllers are reset.
+void RunScript(uint32_t now);
+void ForgetScript();
+// What a scripted event does: a pad plugged or pulled out, a button or an axis moved.
+void Apply(const gamepadtest::PadEvent& event);
+int PluggedCount();
+
+}  // namespace gamepad::internal

@@ -38,4 +38,13 @@ bool TakesKeyPress(int virtualKey);
 void FocusChanged(bool focused);
 void VisibilityChanged(bool visible);
 
+// The sound output is held; the raw milliseconds the game's clock has stood still so far.
+bool SoundHeld();
+uint32_t StoodStill();
+
+// The focus script's side (loop_pause_headless.cpp): its due events applied on every test tick,
+// and its state forgotten when the pause is reset.
+void RunFocusScript(uint32_t now);
+void ForgetFocusScript();
+
 }  // namespace pausing
