@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "platform/core/core_back_end.h"
-#include "platform/display/display_window.h"
 #include "platform/input/input_mouse_internal.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_events.h"
@@ -43,7 +42,7 @@ bool Failing(mousetest::Step step) { return mouse::internal::Faults().fails(step
 
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
-  DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
+  loophooks::Loop().windowToGame(windowX, windowY, &gameX, &gameY);
   data.pointerX = std::clamp(gameX, data.area.left, std::max(data.area.left, data.area.right - 1));
   data.pointerY = std::clamp(gameY, data.area.top, std::max(data.area.top, data.area.bottom - 1));
   if (!data.havePointer) {  // where the game's cursor is, nobody said: it starts here
@@ -198,7 +197,7 @@ void SetCursorPos(int x, int y) {
   data.cursorX = data.pointerX = x;
   data.cursorY = data.pointerY = y;
   data.havePointer = true;
-  DisplayMovePointer(x, y);
+  loophooks::Loop().movePointer(x, y);
 }
 
 void ClipCursor(const RECT* area) {

@@ -9,6 +9,7 @@
 #include "platform/core/core_loop_hooks.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/display/display_internal.h"
+#include "platform/display/display_window.h"
 #include "platform/input/input_gamepad.h"
 #include "platform/input/input_key_names.h"
 #include "platform/input/input_key_state.h"
@@ -43,6 +44,8 @@ constexpr loophooks::Hooks kLoopHooks{
     .whileOutputHeld = pausing::Pump,
     .pausedAnyThread = pausing::PausedAnyThread,
     .scriptKey = keystate::ScriptKey,
+    .windowToGame = DisplayWindowToGame,
+    .movePointer = DisplayMovePointer,
 };
 
 // The back-end slots test mode swaps, in the order it swaps them.
