@@ -18,6 +18,7 @@
 #   make web        the game for the browser: the site (static files) in build-web/site/
 #   make web-serve  serves that site on 127.0.0.1 and prints the address to open
 #   make web-test   the page's tests in headless Chromium, and the seeded logs against Linux's
+#   make clean   removes the native, sanitizer and fuzz builds; it keeps build-windows and build-web
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -144,3 +145,4 @@ web-test: web
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	@echo "make clean keeps $(WINDOWS_BUILD_DIR) and build-web (their libraries take long to build): rm -rf $(WINDOWS_BUILD_DIR) build-web removes them"

@@ -36,7 +36,7 @@ build_libsdl2() {
   cmake --install "$b" --strip >&2
   # The game has its own main and is linked as a windowed program by its own build: SDL's .pc file
   # names only the library, not SDL2main and -mwindows, and does not rename main.
-  # shellcheck disable=SC2016  # ${libdir} is pkg-config's own
+  # shellcheck disable=SC2016 # ${libdir} is the .pc file's own variable
   sed -i 's/^Libs: .*/Libs: -L${libdir} -lSDL2/; s/ -Dmain=SDL_main//' "$out/lib/pkgconfig/sdl2.pc"
 }
 
