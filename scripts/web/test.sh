@@ -23,7 +23,10 @@ pids=()
 stop() {
   local i
   # The last started first: the Linux program before its X server.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap stop EXIT
@@ -62,8 +65,23 @@ linux_menu() {
     mv "$work/b.png" "$work/a.png"
   done
   convert "$work/b.png" -alpha on "PNG32:$web/linux-menu.png"
+  # Its CPU in a game, for the page's figure: a game started, its first alert cut short, then the
+  # program's own time over a few seconds of play.
+  local game=${pids[-1]} before
+  xdotool keydown Return; sleep 0.08; xdotool keyup Return
+  until grep -qxF '****** Changing level to level 1' "$log" 2>/dev/null; do
+    [ $((SECONDS - start)) -le 120 ] || return 1
+    xdotool keydown space; sleep 0.08; xdotool keyup space; sleep 0.3
+  done
+  before=$(cpu_ticks "$game")
+  sleep "$cpu_seconds"
+  native_cpu=$(( ($(cpu_ticks "$game") - before) * 1000 / $(getconf CLK_TCK) / cpu_seconds ))
   unset DISPLAY
 }
+cpu_seconds=4
+# A process's user and system time so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+native_cpu=
 linux_menu || { echo "FAILED: the Linux build's menu picture could not be taken"; exit 1; }
 echo "web-test: the Linux build's menu is $(identify -format '%wx%h' "$web/linux-menu.png")"
 exec 9< <(exec "$here/serve.sh" "$web/site")
@@ -71,4 +89,4 @@ pids+=($!)
 read -r -t 30 line <&9 || { echo "web-test: the server did not start" >&2; exit 1; }
 url=$(grep -o 'http://[^ ]*' <<< "$line")
 echo "web-test: the site at $url"
-NODE_PATH=$node_dir/node_modules node "$top/tests/web/page_test.js" "$url" "$web/site" "$web/linux-menu.png"
+NODE_PATH=$node_dir/node_modules node "$top/tests/web/page_test.js" "$url" "$web/site" "$web/linux-menu.png" "$native_cpu" "$cpu_seconds"

@@ -5,7 +5,7 @@
 // drop changes the picture, a game played to its end keeps its score and comes back to the menu; a
 // reload keeps the best scores, and a damaged table is set aside. Each step waits for its effect
 // in the game's log. Then the figures of the load.
-//   node page_test.js URL SITE_DIR [LINUX_MENU.png]
+//   node page_test.js URL SITE_DIR [LINUX_MENU.png [NATIVE_CPU_MS_PER_S SECONDS]]
 //   (puppeteer-core and pngjs on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -13,7 +13,8 @@ const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
-const [url, siteDir, linuxMenu] = process.argv.slice(2);
+const [url, siteDir, linuxMenu, nativeCpu, cpuSeconds] = process.argv.slice(2);
+let pageCpu = null;  // the page's main-thread task time per second in a game, in ms
 const { PNG } = require('pngjs');
 const limitMs = 120000;  // any one effect on a loaded machine
 let passed = 0;
@@ -144,6 +145,15 @@ async function keepNow(page) {
 async function playOneGame(page) {
   await pressFor(page, 'Enter', lines.game);
   await pressFor(page, 'Space', lines.level);  // cuts the level's alert short
+  if (pageCpu === null && cpuSeconds) {
+    // Chromium's own count of the time its tasks took, over the same time of play as the native one.
+    const session = await page.target().createCDPSession();
+    await session.send('Performance.enable');
+    const taskTime = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const start = await taskTime();
+    await new Promise((r) => setTimeout(r, Number(cpuSeconds) * 1000));
+    pageCpu = ((await taskTime()) - start) * 1000 / Number(cpuSeconds);
+  }
   const before = await settledPicture(page);
   await pressFor(page, 'Space', lines.hardDrop);
   const after = await settledPicture(page);
@@ -244,6 +254,9 @@ function gzipSize(dir) {
     console.log('figures:');
     console.log(`| page load to the first intro frame (local server) | ${Math.round(firstFrameMs)} ms | goal 1000 ms |`);
     console.log(`| the site, gzipped | ${(siteBytes / 1e6).toFixed(2)} MB | goal 6 MB |`);
+    if (pageCpu !== null && nativeCpu) {
+      console.log(`| CPU in a game: the page's tasks / the native program | ${Math.round(pageCpu)} / ${nativeCpu} ms per s = ${(pageCpu / Number(nativeCpu)).toFixed(2)}x | goal 2x |`);
+    }
   } finally {
     await browser.close();
   }
