@@ -5,6 +5,7 @@
 #include "platform/core/core_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -36,6 +37,7 @@ struct Places {
   bool found = false;
   HostPlaces places;
   std::optional<HostSetting> testSetting;
+  bool unkeptSaid = false;
 };
 Places data;
 
@@ -69,6 +71,15 @@ const HostPlaces& CurrentPlaces() {
     data.found = true;
   }
   return data.places;
+}
+
+// The player's folder that cannot hold the log and the scores: once a run, on standard error.
+void SayUnkeptOnce(const std::string& dir, const std::string& reason) {
+  if (data.unkeptSaid) return;
+  data.unkeptSaid = true;
+  const std::string where = dir.empty() ? std::string() : " " + dir;
+  std::fprintf(stderr, "ombrix: the log and the best scores are not kept: the folder%s cannot be made (%s)\n",
+               where.c_str(), reason.c_str());
 }
 
 std::string GameSeparators(std::string_view gameName) {
@@ -126,18 +137,28 @@ std::string PlacedIn(const std::string& dir, std::string_view name) {
   return dir.empty() ? path : dir + kSeparator + path;
 }
 
+std::string HostWritePath(const char* gameName) {
+  if (gameName == nullptr) return {};
+  const std::string path = HostPath(gameName);
+  if (path.empty()) {
+    SayUnkeptOnce({}, "no home folder is known");
+    return path;
+  }
+  const HostPlaces& places = CurrentPlaces();
+  for (const std::string* own : {&places.stateDir, &places.dataDir}) {
+    std::string reason;
+    if (places.shared && FsPath(path).parent_path() == FsPath(*own) && !MakeUserFolders(*own, &reason)) {
+      SayUnkeptOnce(*own, reason);
+    }
+  }
+  return path;
+}
+
 std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
-  const std::string path = HostPath(gameName);
-  if (path.empty()) return nullptr;
-  const HostPlaces& places = CurrentPlaces();
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.stateDir)) {
-    MakeUserFolders(places.stateDir);
-  }
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.dataDir)) {
-    MakeUserFolders(places.dataDir);
-  }
+  const std::string path = writing ? HostWritePath(gameName) : HostPath(gameName);
+  if (path.empty()) return nullptr;
   return OpenHostFile(MatchFileCase(path), mode);
 }
 

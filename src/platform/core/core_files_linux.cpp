@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -74,12 +75,19 @@ HostSetting ProgramSetting() {
 }
 
 // Every missing folder of `dir`, each made for the user alone.
-void MakeUserFolders(const std::string& dir) {
+bool MakeUserFolders(const std::string& dir, std::string* reason) {
   fs::path made;
   for (const fs::path& part : fs::path(dir)) {
     made /= part;
-    if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) return;
+    if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) {
+      *reason = std::strerror(errno);
+      return false;
+    }
   }
+  struct stat info;
+  if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  *reason = "not a folder";
+  return false;
 }
 
 bool FolderWritable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }

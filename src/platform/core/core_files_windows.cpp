@@ -63,9 +63,12 @@ HostSetting ProgramSetting() {
 }
 
 // Windows gives a user's new folders under the user's own folders to that user alone already.
-void MakeUserFolders(const std::string& dir) {
+bool MakeUserFolders(const std::string& dir, std::string* reason) {
   std::error_code error;
   fs::create_directories(FsPath(dir), error);
+  if (fs::is_directory(FsPath(dir), error)) return true;
+  *reason = error ? error.message() : "not a folder";
+  return false;
 }
 
 // A folder's access rights on Windows say little about whether this user may create files there

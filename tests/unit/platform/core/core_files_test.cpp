@@ -192,6 +192,33 @@ TEST_F(HostPlacesTest, OpeningTheLogMakesTheStateFolderForTheUserAlone) {
   EXPECT_FALSE(fs::exists(Installed() / "data/vexlin.log"));
 }
 
+// A player whose files have no place (a home that is a file, no home at all) is told once, on
+// standard error, since the log that would tell lies in that place too.
+TEST_F(HostPlacesTest, APlayersFolderThatCannotBeMadeIsSaidOnceOnStandardError) {
+  testsupport::WriteFile(root_ / "home-file", "not a folder");
+  const struct {
+    const char* what;
+    std::string home;
+    const char* said;
+  } cases[] = {
+      {"a home that is a file", (root_ / "home-file").string(), "cannot be made ("},
+      {"no home", "", "(no home folder is known)"},
+  };
+  for (const auto& c : cases) {
+    testmode::Scope scope;
+    filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), c.home, "", "", ""});
+    testing::internal::CaptureStderr();
+    std::FILE* log = HostOpen("data\\vexlin.log", "w");
+    const std::string scores = HostWritePath("data\\scores.txt");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, nullptr) << c.what;
+    if (log != nullptr) std::fclose(log);
+    EXPECT_NE(said.find("ombrix: the log and the best scores are not kept"), std::string::npos) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << c.what << ": said once: " << said;
+  }
+}
+
 TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting) {
   testmode::Scope scope;
   EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
@@ -281,7 +308,7 @@ TEST_F(HostPlacesTest, BestScoresGoToThePlayersDataFolderWhenShared) {
   for (const auto& c : cases) {
     filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), Home().string(), "", "", c.dataHome});
     EXPECT_EQ(HostPath("data\\scores.txt"), (c.folder / "scores.txt").string()) << c.what;
-    EXPECT_EQ(HostPath("data\\scores.txt.new"), (c.folder / "scores.txt.new").string()) << c.what;
+    EXPECT_EQ(HostPath("data\\scores.txt.bad"), (c.folder / "scores.txt.bad").string()) << c.what;
   }
   filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", "", absolute.string()});
   EXPECT_EQ(HostPath("data\\scores.txt"), (Build() / "data/scores.txt").string());
