@@ -4,6 +4,7 @@
 #include "resources/game_file.h"
 
 #include <new>
+#include <string>
 
 #include "common/log.h"
 #include "platform/core/core_files.h"
@@ -50,7 +51,11 @@ GameFile GameFileOpen(const char* name, const char* mode) {
   GameFile file = JfOpen(name, mode);
   if (file != nullptr) return file;
   LogPrintf("Could not find file in datafile.. using normal open");
-  return HostOpen(name, mode);
+  std::string refused;
+  file = HostOpen(name, mode, &refused);
+  // A folder, a FIFO or a device where a file should be is left alone and said.
+  if (file == nullptr && !refused.empty()) LogPrintf("Not opened: %s", refused.c_str());
+  return file;
 }
 
 size_t GameFileRead(void* buffer, size_t elementSize, size_t count, GameFile file) {

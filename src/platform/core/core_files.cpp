@@ -154,12 +154,15 @@ std::string HostWritePath(const char* gameName) {
   return path;
 }
 
-std::FILE* HostOpen(const char* gameName, const char* mode) {
+std::FILE* HostOpen(const char* gameName, const char* mode, std::string* refused) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
   const std::string path = writing ? HostWritePath(gameName) : HostPath(gameName);
   if (path.empty()) return nullptr;
-  return OpenHostFile(MatchFileCase(path), mode);
+  const std::string found = MatchFileCase(path);
+  std::FILE* file = OpenHostFile(found, mode, refused);
+  if (file == nullptr && refused != nullptr && !refused->empty()) *refused = found + " is " + *refused;
+  return file;
 }
 
 namespace files::internal {

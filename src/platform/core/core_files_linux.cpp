@@ -2,6 +2,7 @@
 // The file places' Linux part: the program's own file and the user's environment, folders made for
 // the user alone, and names found without regard to case in folders that tell case apart.
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "platform/core/core_files.h"
+#include "platform/core/core_files_internal.h"
 
 namespace {
 
@@ -92,7 +94,56 @@ bool MakeUserFolders(const std::string& dir, std::string* reason) {
 
 bool FolderWritable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+namespace {
+
+// open(2)'s flags for fopen's mode; 0 for a mode fopen would refuse. "w" truncates only once the file
+// is known to be a regular one.
+int OpenFlags(const char* mode) {
+  const bool both = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return both ? O_RDWR : O_RDONLY;
+    case 'w': return (both ? O_RDWR : O_WRONLY) | O_CREAT;
+    case 'a': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+// O_NONBLOCK, so a FIFO or a device never holds the open; then only a regular file is taken.
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
+  const int flags = OpenFlags(mode);
+  if (flags < 0) return nullptr;
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO && refused != nullptr) *refused = "a FIFO or a device, not a file";
+    return nullptr;
+  }
+  struct stat info;
+  std::string why = ::fstat(fd, &info) != 0 ? std::strerror(errno) : files::internal::WhyNotAFile(info.st_mode);
+  if (why.empty() && (::fcntl(fd, F_SETFL, flags & O_APPEND) != 0 || (mode[0] == 'w' && ::ftruncate(fd, 0) != 0))) {
+    why = std::strerror(errno);
+  }
+  std::FILE* file = why.empty() ? ::fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    if (refused != nullptr) *refused = why;
+    ::close(fd);
+  }
+  return file;
+}
+
+namespace files::internal {
+
+std::string WhyNotAFile(unsigned mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISLNK(mode)) return "a symbolic link, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "a device, not a file";
+}
+
+}  // namespace files::internal
 
 std::string MatchFileCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;

@@ -85,7 +85,13 @@ bool FolderWritable(const std::string& dir) {
   return made;
 }
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) {
+// A folder is no file to read (the C library would open it and read nothing).
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
+  std::error_code error;
+  if (fs::is_directory(FsPath(path), error)) {
+    if (refused != nullptr) *refused = "a folder, not a file";
+    return nullptr;
+  }
   return _wfopen(FsPath(path).c_str(), BinaryMode(mode).c_str());
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/core_files_internal.h"
 #include "platform/core/core_kept_files.h"
 
 namespace {
@@ -25,15 +26,7 @@ constexpr size_t kReadChunk = 4096;
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// Why a file that exists is no file to read or replace, or empty when it is a regular one.
-std::string NotRegular(const struct stat& info) {
-  if (S_ISREG(info.st_mode)) return {};
-  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
-  if (S_ISFIFO(info.st_mode)) return "a FIFO, not a file";
-  if (S_ISLNK(info.st_mode)) return "a symbolic link, not a file";
-  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
-  return "a device, not a file";
-}
+std::string NotRegular(const struct stat& info) { return files::internal::WhyNotAFile(info.st_mode); }
 
 // The open of an existing file that must be a regular one: no link followed, no wait on a FIFO.
 int OpenRegular(const std::string& path, int flags, std::string* reason) {
