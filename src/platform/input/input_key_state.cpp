@@ -35,7 +35,9 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_ESCAPE, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN}},
     {VK_RETURN, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
     {VK_SPACE, {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN}},
+    {VK_SHIFT, {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}},
     {VK_CONTROL, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}},
+    {VK_MENU, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}},
     {VK_LEFT, {SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN}},
     {VK_UP, {SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN}},
     {VK_RIGHT, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN}},
@@ -53,11 +55,13 @@ void KeyboardLetGo(int virtualKey) {
 
 }  // namespace
 
-int VirtualKeyOf(int scancode) {
+ScancodeKeys VirtualKeysOf(int scancode) {
+  ScancodeKeys held;
   for (const KeyMapping& mapping : kKeyMap) {
-    if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
+    if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) held.keys[0] = mapping.virtualKey;
   }
-  return NamedGameKeyOf(scancode);  // a key the player chose for the game
+  held.keys[1] = NamedGameKeyOf(scancode);  // a key the player chose for the game
+  return held;
 }
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {

@@ -29,9 +29,14 @@ void TakeKey(int virtualKey);
 // Clears the key state (test mode between runs).
 void Reset();
 
-// The keyboard as SDL sees it: the virtual key a scancode holds (0 for none), whether a key event
-// is the full-screen switch (Alt+Enter, F11), and SDL's keyboard state read into the key state.
-int VirtualKeyOf(int scancode);
+// The keyboard as SDL sees it: the virtual keys a scancode holds (the game's own, such as Control
+// for either Ctrl, and the one a player named for that very key, such as Left Ctrl; 0 where none),
+// whether a key event is the full-screen switch (Alt+Enter, F11), and SDL's keyboard state read into
+// the key state.
+struct ScancodeKeys {
+  int keys[2] = {0, 0};
+};
+ScancodeKeys VirtualKeysOf(int scancode);
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
 void ReadKeyboardState();
 
