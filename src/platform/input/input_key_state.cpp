@@ -23,6 +23,8 @@ struct State {
   std::array<bool, 256> stale{};
   // Went down since the game last read it: reads as down once, however short the press.
   std::array<bool, 256> tapped{};
+  // Every press the game may see, counted: the game's repeat delay tells a new press by it.
+  std::array<uint32_t, 256> presses{};
 };
 State data;
 
@@ -108,6 +110,8 @@ bool ReadKey(int virtualKey) {
   return down;
 }
 
+uint32_t PressCount(int virtualKey) { return Known(virtualKey) ? data.presses[virtualKey] : 0; }
+
 void SetKeyHeld(int virtualKey, bool held) {
   if (!Known(virtualKey)) return;
   data.held[virtualKey] = held;
@@ -117,7 +121,10 @@ void SetKeyHeld(int virtualKey, bool held) {
 void KeyPressed(int virtualKey) {
   // The pause's own: no message, nothing to see later.
   if (loophooks::Loop().takesKeyPress(virtualKey)) return;
-  if (Known(virtualKey)) data.tapped[virtualKey] = true;
+  if (Known(virtualKey)) {
+    data.tapped[virtualKey] = true;
+    ++data.presses[virtualKey];
+  }
   window::internal::PostKeyDown(virtualKey);
 }
 
