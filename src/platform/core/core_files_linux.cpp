@@ -110,13 +110,16 @@ int OpenFlags(const char* mode) {
 
 }  // namespace
 
-// O_NONBLOCK, so a FIFO or a device never holds the open; then only a regular file is taken.
+// O_NONBLOCK, so a FIFO or a device never holds the open; then only a regular file is taken. A file
+// written (the log) is never written through a symbolic link planted at its name.
 std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
   const int flags = OpenFlags(mode);
   if (flags < 0) return nullptr;
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int noFollow = mode[0] == 'r' ? 0 : O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), flags | noFollow | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    if (errno == ENXIO && refused != nullptr) *refused = "a FIFO or a device, not a file";
+    const char* why = errno == ENXIO ? "a FIFO or a device, not a file" : errno == ELOOP ? "a symbolic link, not a file" : nullptr;
+    if (why != nullptr && refused != nullptr) *refused = why;
     return nullptr;
   }
   struct stat info;

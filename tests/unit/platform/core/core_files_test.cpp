@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/core_files.h"
@@ -269,6 +270,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseLookup{"OfSeveralMatchesTheFirstInByteOrder", "b.txt", "B.txt"},
                     CaseLookup{"DotFoldersStay", "./data/../data/THEME1BG.pcx", "./data/../data/Theme1BG.pcx"}),
     [](const testing::TestParamInfo<CaseLookup>& info) { return info.param.name; });
+
+// What is planted where the log is written is left alone: a link is never written through, and a
+// FIFO or a folder never holds the open, for writing as for reading.
+TEST(FileNames, ALinkOrAFifoAtAWrittenNameIsLeftAlone) {
+  testmode::Scope scope;
+  testsupport::ScratchDir scratch;
+  const fs::path victim = scratch.Path() / "victim";
+  testsupport::WriteFile(victim, "precious\n");
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* mode;
+    const char* refused;
+  } cases[] = {
+      {"a link, written", [&](const fs::path& at) { fs::create_symlink(victim, at); }, "w",
+       "a symbolic link, not a file"},
+      {"a FIFO, written", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "w",
+       "a FIFO or a device, not a file"},
+      {"a FIFO, read", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "r", "a FIFO, not a file"},
+      {"a folder, read", [](const fs::path& at) { fs::create_directory(at); }, "r", "a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const fs::path at = scratch.Path() / "data" / "vexlin.log";
+    fs::remove_all(at);
+    c.plant(at);
+    std::string refused;
+    std::FILE* file = HostOpen("data\\vexlin.log", c.mode, &refused);
+    EXPECT_EQ(file, nullptr) << c.what;
+    if (file != nullptr) std::fclose(file);
+    EXPECT_EQ(refused, std::string("data/vexlin.log is ") + c.refused) << c.what;
+    EXPECT_EQ(testsupport::ReadFile(victim), "precious\n") << c.what;
+  }
+}
 
 TEST(FileNames, WhatMatchesNothingStaysAsWrittenAndIsCreatedThere) {
   testsupport::ScratchDir scratch(false);
