@@ -32,8 +32,10 @@ for option in --version -V --help -h; do
   elif [ -e "$work/game/data/vexlin.log" ] || [ -n "$(ls -A "$work/home")" ]; then fault "ombrix $option wrote a log"
   else passed=$((passed + 1)); fi
 done
-[ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.log" "$work/out" &&
-  grep -qF "man 6 ombrix" "$work/out" || fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
+if ! { [ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.log" "$work/out" &&
+       grep -qF "man 6 ombrix" "$work/out"; }; then
+  fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
+fi
 
 # An answer that goes nowhere is no answer: a closed or a full standard output.
 run_to() {

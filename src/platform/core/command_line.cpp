@@ -47,8 +47,8 @@ struct Builtin {
 std::string Version(std::span<const ExtraOption>) { return VersionText(); }
 
 constexpr Builtin kBuiltins[] = {
-    {"--help", "-h", "print this help and exit", HelpText},
-    {"--version", "-V", "print the name and version and exit", Version},
+    {.name = "--help", .shortName = "-h", .help = "print this help and exit", .text = HelpText},
+    {.name = "--version", .shortName = "-V", .help = "print the name and version and exit", .text = Version},
 };
 
 void AddOptionLine(std::string& text, const char* name, const char* help) {

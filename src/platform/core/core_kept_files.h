@@ -46,4 +46,5 @@ namespace keptfiles::internal {
 int RenameIfFree(const std::string& from, const std::string& to, bool* taken, std::string* reason);
 void BeforeRename();    // the temporary file is whole and flushed; the rename is next
 void WaitingForLock();  // the lock is held by someone else; the wait begins
+void ResetTestSteps();  // test mode's reset: no step held up
 }  // namespace keptfiles::internal

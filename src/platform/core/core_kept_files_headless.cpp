@@ -4,23 +4,12 @@
 
 #include "platform/core/core_kept_files.h"
 #include "platform/core/core_kept_files_headless.h"
-#include "platform/core/core_test_mode.h"
 
 namespace {
 
 // Two writers of one test may run on two threads: each reads the step once.
 std::atomic<void (*)()> beforeRename{nullptr};
 std::atomic<void (*)()> waitingForLock{nullptr};
-
-void ResetSteps() {
-  beforeRename = nullptr;
-  waitingForLock = nullptr;
-}
-
-void EnsureRegistered() {
-  static const bool registered = (testmode::AddResetHook(ResetSteps), true);
-  (void)registered;
-}
 
 void Run(const std::atomic<void (*)()>& step) {
   if (void (*call)() = step.load()) call();
@@ -31,15 +20,13 @@ void Run(const std::atomic<void (*)()>& step) {
 namespace keptfiles::internal {
 void BeforeRename() { Run(beforeRename); }
 void WaitingForLock() { Run(waitingForLock); }
+void ResetTestSteps() {
+  beforeRename = nullptr;
+  waitingForLock = nullptr;
+}
 }  // namespace keptfiles::internal
 
 namespace keptfilestest {
-void OnBeforeRename(void (*step)()) {
-  EnsureRegistered();
-  beforeRename = step;
-}
-void OnWaitingForLock(void (*step)()) {
-  EnsureRegistered();
-  waitingForLock = step;
-}
+void OnBeforeRename(void (*step)()) { beforeRename = step; }
+void OnWaitingForLock(void (*step)()) { waitingForLock = step; }
 }  // namespace keptfilestest

@@ -5,7 +5,7 @@
 
 namespace keptfilestest {
 
-// Called in the writing thread at that step until set to null again (test mode resets them).
+// Called in the writing thread at that step until set to null again (test mode's reset clears them).
 void OnBeforeRename(void (*step)());
 void OnWaitingForLock(void (*step)());
 

@@ -1,40 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The best-scores file: what the reader accepts and refuses, the order and its ties, a damaged file
-// set aside, a file that cannot be read never replaced, links and FIFOs left alone, two games ending
-// at once both kept, and a write killed at any moment leaving a whole table.
+// set aside under a name of its own, a file that cannot be read never replaced, and two games ending
+// at once both kept. (Links, FIFOs, permissions and a killed write: best_scores_test_linux.cpp.)
 #include <gtest/gtest.h>
 
-#ifndef _WIN32  // the killed write forks and the FIFO is made as only Linux can
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "platform/core/core_kept_files_headless.h"
 #include "resources/best_scores.h"
-#include "unit/logged_fixture.h"
+#include "unit/resources/best_scores_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char kHeader[] = "ombrix best scores 1\n";
-
-BestScore Entry(int32_t score, const char* name = "ann") { return MakeBestScore(score, 3, 27, "2026-12-19", name); }
-
-BestScoreTable TableOf(std::initializer_list<int32_t> scores) {
-  BestScoreTable table;
-  for (int32_t s : scores) table.entries[table.count++] = Entry(s);
-  return table;
-}
 
 int Parse(const std::string& text, BestScoreTable* table) { return ParseBestScores(text.data(), text.size(), table); }
 
@@ -133,25 +115,6 @@ TEST(BestScoresOrder, NewScoreTakesItsPlaceBelowEqualOnes) {
   }
 }
 
-class BestScoresFileTest : public LoggedTest {
- protected:
-  fs::path ScoresPath() const { return Dir() / "data" / "scores.txt"; }
-  // The path the log names: the game's own, as the host places it (relative in test mode).
-  static std::string Shown(const char* name = "scores.txt") { return (fs::path("data") / name).string(); }
-  // Keeps a game of `score`; 1 when the table was kept.
-  static int Keep(int32_t score, const char* name = "new") {
-    BestScoreTable table;
-    int place = -1;
-    return KeepBestScore(kBestScoresFile, Entry(score, name), &table, &place);
-  }
-  static BestScoreTable Read() {
-    BestScoreTable table;
-    std::string problem;
-    EXPECT_EQ(ReadBestScores(kBestScoresFile, &table, &problem), ScoresFound::kTable) << problem;
-    return table;
-  }
-};
-
 TEST_F(BestScoresFileTest, MissingFileIsAnEmptyTableWithoutALine) {
   const size_t mark = Mark();
   EXPECT_EQ(Read().count, 0);
@@ -205,56 +168,6 @@ TEST_F(BestScoresFileTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(problem, "cannot read the best scores file " + Shown() + ": a folder, not a file");
 }
 
-#ifndef _WIN32
-// A table the system refuses to open (no read permission: root may read anything, so only as a user).
-TEST_F(BestScoresFileTest, ATableWithoutReadPermissionIsNeverReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
-  const std::string full = FormatBestScores(TableOf({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
-  testsupport::WriteFile(ScoresPath(), full);
-  fs::permissions(ScoresPath(), fs::perms::none);
-  EXPECT_EQ(Keep(95), 0);
-  fs::permissions(ScoresPath(), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(testsupport::ReadFile(ScoresPath()), full);
-}
-
-// A FIFO at the table's place would hold a plain open for ever; it is left alone at once.
-TEST_F(BestScoresFileTest, AFifoIsLeftAloneWithoutWaiting) {
-  ASSERT_EQ(mkfifo(ScoresPath().c_str(), 0600), 0);
-  auto kept = std::async(std::launch::async, [] { return Keep(40); });
-  if (kept.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-    // Let the hung open go, so the test ends and reports.
-    std::ofstream(ScoresPath()) << "";
-    FAIL() << "the read waited on the FIFO";
-  }
-  EXPECT_EQ(kept.get(), 0);
-  EXPECT_TRUE(fs::is_fifo(ScoresPath()));
-  EXPECT_TRUE(testsupport::ContainsInOrder(
-      LogLines(), {"Best scores file " + Shown() + " cannot be read (a FIFO, not a file) - left alone, this game is not kept"}));
-}
-#endif
-
-// Links planted where the game writes, in any letter case, or at the table itself, are never written
-// through: the file they point to stays as it was.
-TEST_F(BestScoresFileTest, APlantedLinkIsNeverWrittenThrough) {
-  const fs::path victim = Dir() / "victim";
-  for (const char* planted : {"scores.txt.new", "SCORES.TXT.NEW", "Scores.txt.New", "scores.txt.lock", "scores.txt"}) {
-    testsupport::WriteFile(victim, "precious\n");
-    fs::remove(ScoresPath());
-    fs::remove(Dir() / "data" / "scores.txt.lock");
-    fs::create_symlink(victim, Dir() / "data" / planted);
-    const size_t mark = Mark();
-    Keep(40);
-    EXPECT_EQ(testsupport::ReadFile(victim), "precious\n") << planted;
-    EXPECT_TRUE(fs::is_symlink(Dir() / "data" / planted)) << planted << " is left alone";
-    if (std::string(planted) == "scores.txt") {
-      EXPECT_EQ(LinesSince(mark), std::vector<std::string>{"Best scores file " + Shown() +
-                                                           " cannot be read (a symbolic link, not a file) - left "
-                                                           "alone, this game is not kept"});
-    }
-    fs::remove(Dir() / "data" / planted);
-  }
-}
-
 TEST_F(BestScoresFileTest, WriteThatCannotBeMadeKeepsTheOldTableAndSaysWhereAndWhy) {
   ASSERT_EQ(WriteBestScores(kBestScoresFile, TableOf({70})), 1);
   fs::remove(ScoresPath());
@@ -293,31 +206,5 @@ TEST_F(BestScoresFileTest, TwoGamesEndingAtOnceBothKeepTheirEntries) {
     EXPECT_TRUE(name == "scores.txt" || name == "scores.txt.lock" || name == "vexlin.log") << name << " left behind";
   }
 }
-
-#ifndef _WIN32
-// A child rewrites the table over and over and is killed at a moment of the test's choosing; the
-// file it leaves is always a whole table, the old one or the new one.
-TEST_F(BestScoresFileTest, KillDuringAWriteLeavesAWholeTable) {
-  const BestScoreTable small = TableOf({70});
-  const BestScoreTable full = TableOf({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
-  ASSERT_EQ(WriteBestScores(kBestScoresFile, small), 1);
-  for (int round = 0; round < 40; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) WriteBestScores(kBestScoresFile, i % 2 ? small : full);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 20)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string text = testsupport::ReadFile(ScoresPath());
-    BestScoreTable read;
-    ASSERT_EQ(Parse(text, &read), 1) << "round " << round << ":\n" << text;
-    EXPECT_TRUE(read.count == 1 || read.count == 10) << "round " << round;
-  }
-}
-#endif
 
 }  // namespace

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The settings file: keys and values, comments, "end", the logging switch, and a missing file or
-// something at its place that is no file.
+// The settings file: keys and values, comments, "end", the logging switch, and a missing file or a
+// folder at its place.
 #include "resources/settings.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/stat.h>  // mkfifo
-#endif
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -106,36 +99,15 @@ TEST_F(SettingsFileMissing, FailsWithTheErrorTextAndLogLine) {
                                                         "ERROR - SettingsFile not present!", "Closing file.."}));
 }
 
-// What stands at the settings' place but is no file is left alone at once, with a line that says what
-// it is: a folder once read as an empty file, and a FIFO held the program in its open for ever.
-TEST_F(SettingsFileMissing, SomethingThatIsNoFileIsLeftAloneAndSaid) {
-  const struct {
-    const char* what;
-    bool (*make)(const std::filesystem::path& path);
-    const char* line;
-  } cases[] = {
-      {"a folder", [](const std::filesystem::path& path) { return std::filesystem::create_directory(path); },
-       "Not opened: vexlin.cfg is a folder, not a file"},
-#ifndef _WIN32
-      {"a FIFO", [](const std::filesystem::path& path) { return mkfifo(path.c_str(), 0600) == 0; },
-       "Not opened: vexlin.cfg is a FIFO, not a file"},
-#endif
-  };
-  for (const auto& c : cases) {
-    const std::filesystem::path path = Dir() / "vexlin.cfg";
-    std::filesystem::remove(path);
-    ASSERT_TRUE(c.make(path)) << c.what;
-    const size_t mark = Mark();
-    auto parsed = std::async(std::launch::async, [] { return ParseGlobalSettings("vexlin.cfg"); });
-    if (parsed.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-      std::ofstream(path) << "end\n";  // let a hung open go, so the test ends and reports
-      FAIL() << c.what << ": the open waited";
-    }
-    EXPECT_EQ(parsed.get(), 0) << c.what;
-    const std::vector<std::string> lines = LinesSince(mark);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.what;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR - SettingsFile not present!"), lines.end()) << c.what;
-  }
+// A folder at the settings' place is left alone with a line that says what it is: it once read as
+// an empty file. (A FIFO, which held the open for ever: settings_test_linux.cpp.)
+TEST_F(SettingsFileMissing, AFolderIsLeftAloneAndSaid) {
+  std::filesystem::create_directory(Dir() / "vexlin.cfg");
+  const size_t mark = Mark();
+  EXPECT_EQ(ParseGlobalSettings("vexlin.cfg"), 0);
+  const std::vector<std::string> lines = LinesSince(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Not opened: vexlin.cfg is a folder, not a file"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR - SettingsFile not present!"), lines.end());
 }
 
 using SettingsWithLogging = LoggedTest;
