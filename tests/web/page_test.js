@@ -72,7 +72,7 @@ const lines = {
   gameOver: 'Loaded sound : data\\data009.pxd',
   move: 'Playing sample nr 1',
   hardDrop: 'Playing sample nr 4',
-  setAside: 'Best scores file damaged or foreign - set aside as data\\scores.txt.bad',
+  setAside: 'Best scores file damaged or foreign - set aside as ' + scoresFile + '.bad',
 };
 
 // How many lines of the game's log are exactly `text`.

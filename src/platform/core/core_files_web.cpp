@@ -54,15 +54,25 @@ HostSetting ProgramSetting() {
   return setting;
 }
 
-void MakeUserFolders(const std::string& dir) {
+bool MakeUserFolders(const std::string& dir, std::string* reason) {
   std::error_code error;
   fs::create_directories(dir, error);
+  if (fs::is_directory(dir, error)) return true;
+  *reason = error ? error.message() : "not a folder";
+  return false;
 }
 
 // Only the player's folder is written: the game folder is the page's data, the same for everyone.
 bool FolderWritable(const std::string& dir) { return InPlayerFolder(dir); }
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) {
+// The page's folders hold only the game's files and the player's: no links, FIFOs or devices, but a
+// folder may stand where a file is looked for.
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    if (refused != nullptr) *refused = "a folder, not a file";
+    return nullptr;
+  }
   std::FILE* file = std::fopen(path.c_str(), mode);
   if (file != nullptr && std::strpbrk(mode, "wa+") != nullptr) keep::NoteChange();
   return file;
