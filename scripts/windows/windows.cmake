@@ -20,7 +20,8 @@ endforeach()
 
 add_custom_target(game_data ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${OMBRIX_GAME_DIR}/data
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${native_game}/vexlin.cfg ${native_game}/ombrix.bmp ${OMBRIX_GAME_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${native_game}/vexlin.cfg ${native_game}/ombrix.bmp ${native_game}/paused.bmp
+          ${OMBRIX_GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${native_game}/data ${OMBRIX_GAME_DIR}/data
   COMMAND ${CMAKE_COMMAND} -E rm -f ${OMBRIX_GAME_DIR}/data/vexlin.log
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OMBRIX_WINDOWS_DLLS} ${OMBRIX_GAME_DIR}

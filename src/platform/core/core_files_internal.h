@@ -15,5 +15,7 @@ const HostSetting* TestSetting();
 // they are converted on the way, elsewhere the bytes pass as they are.
 std::filesystem::path FsPath(const std::string& path);
 std::string Utf8(const std::filesystem::path& path);
+// The program's own folder in the player's folders, spelt as the system's own programs spell theirs.
+const char* OwnFolderName();
 
 }  // namespace files::internal

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/core_files.h"
+#include "platform/core/core_files_internal.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ std::optional<std::string> MatchInDirectory(const std::string& directory, std::s
 }
 
 }  // namespace
+
+const char* files::internal::OwnFolderName() { return "ombrix"; }
 
 HostSetting ProgramSetting() {
   HostSetting setting;
