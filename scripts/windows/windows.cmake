@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows build's own parts: the data set the native build made (OMBRIX_NATIVE_BUILD_DIR), copied
 # into the game directory with the DLLs the programs load; the program as a windowed program with
-# its icon and version information.
+# its icon, version information and manifest.
 set(OMBRIX_NATIVE_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "The native build whose data set the Windows build takes")
 set(native_game ${OMBRIX_NATIVE_BUILD_DIR}/game)
 set(native_icon ${OMBRIX_NATIVE_BUILD_DIR}/data/staged/ombrix.ico)
@@ -28,7 +28,10 @@ add_custom_target(game_data ALL
   COMMENT "Copying the native build's data set and the libraries' DLLs into the game directory")
 
 set(OMBRIX_ICON ${native_icon})
+set(OMBRIX_MANIFEST ${CMAKE_BINARY_DIR}/ombrix.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ombrix.manifest ${OMBRIX_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ombrix.rc.in ${CMAKE_BINARY_DIR}/ombrix.rc @ONLY)
 target_sources(ombrix PRIVATE ${CMAKE_BINARY_DIR}/ombrix.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/ombrix.rc PROPERTIES OBJECT_DEPENDS "${OMBRIX_MANIFEST};${native_icon}")
 set_target_properties(ombrix PROPERTIES WIN32_EXECUTABLE TRUE)
 add_dependencies(ombrix game_data)
