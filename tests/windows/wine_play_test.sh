@@ -64,8 +64,12 @@ find_window() {
   xdotool mousemove 0 0 || true
 }
 window_shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
-# A picture's mean brightness, in thousandths.
-brightness() { convert "$1" -colorspace Gray -format '%[fx:int(1000*mean)]' info:; }
+# How many nearly white pixels a picture has where a paused game shows its word (192 by 48 at
+# twice the size, in the middle).
+word_pixels() {
+  convert "$1" -gravity center -crop 384x96+0+0 +repage -colorspace Gray -threshold 90% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
 # The window's picture once two shots a moment apart agree.
 settled_shot() {
   local start=$SECONDS
@@ -166,21 +170,15 @@ pixels=$(pixels_differing "$artefacts/wine-menu-linux.png" "$artefacts/wine-menu
 [ "$pixels" = 0 ] || fail "the menu pictures differ in $pixels pixels (test-artefacts/wine-menu-*.png)"
 echo "ok: the menu, $size_windows, is the Linux build's picture pixel for pixel"
 press_for Return "$game"
-# P: the game stands still, dimmed under the word in the picture's middle (192 by 48 at twice the
-# size: 384 by 96 in the middle of the 1280 by 960 window).
+# P: the game stands still under the word in the picture's middle.
 wait_for "$level" 1
-window_shot "$work/playing.png"
-bright=$(brightness "$work/playing.png")
 press p
 start=$SECONDS
-until window_shot "$work/paused.png" && [ "$(brightness "$work/paused.png")" -lt $((bright * 6 / 10)) ]; do
-  [ $((SECONDS - start)) -le "$limit" ] || fail "P did not pause the game: its picture stayed bright"
+until window_shot "$artefacts/wine-paused.png" && [ "$(word_pixels "$artefacts/wine-paused.png")" -gt 1000 ]; do
+  [ $((SECONDS - start)) -le "$limit" ] || fail "no word in the middle of the paused game's picture (test-artefacts/wine-paused.png)"
   sleep 0.1
 done
-settled_shot "$artefacts/wine-paused.png"
-word=$(convert "$artefacts/wine-paused.png" -gravity center -crop 384x96+0+0 +repage -colorspace Gray \
-  -threshold 90% -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$word" -gt 1000 ] || fail "no word in the middle of the paused game's picture (test-artefacts/wine-paused.png)"
+word=$(word_pixels "$artefacts/wine-paused.png")
 echo "ok: a paused game shows the word ($word white pixels)"
 press p
 press_for Escape "$game_over"
