@@ -14,7 +14,8 @@ floors=(core:1 display:2 input:2 sound:2 video:2 loop:3)
 device_uses=(input:display video:display)
 
 check() {  # root: prints each fault; fails when there is one
-  local root=$1
+  local root=$1 sources
+  mapfile -t sources < <(find "$root/src" -name '*.cpp' -o -name '*.h' | sort)
   awk -v order="${rooms[*]}" -v floorlist="${floors[*]}" -v uses="${device_uses[*]}" -v prefix="$root/src/" '
     BEGIN {
       n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i
@@ -68,7 +69,7 @@ check() {  # root: prints each fault; fails when there is one
       }
     }
     END { exit faults > 0 }
-  ' $(find "$root/src" -name '*.cpp' -o -name '*.h' | sort)
+  ' "${sources[@]}"
 }
 
 if [ "${1:-}" = "--check" ]; then

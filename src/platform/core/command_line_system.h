@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the command line's answers do differently on each system (command_line_linux.cpp,
+// What the command line's answers do differently on each system (command_line_posix.cpp,
 // command_line_windows.cpp): the help's lines on the places and on where to read more, and how an
 // answer reaches the player.
 #pragma once
