@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The help's lines on Linux (and in the browser, which shares them): the settings, the player's own copy and the log where the file layer puts
-// them, and the manual page; answers go to standard output as they are.
+// The help's lines on Linux (and in the browser, which shares them): the settings, the player's own
+// copy and the log where the file layer puts them, and the manual page; answers go to standard
+// output as they are.
 #include <string_view>
 
 #include "platform/core/command_line_system.h"

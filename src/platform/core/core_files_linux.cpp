@@ -16,7 +16,6 @@
 #include <system_error>
 
 #include "platform/core/core_files.h"
-#include "platform/core/core_files_internal.h"
 
 namespace {
 
@@ -55,8 +54,6 @@ std::optional<std::string> MatchInDirectory(const std::string& directory, std::s
 }
 
 }  // namespace
-
-const char* files::internal::OwnFolderName() { return "ombrix"; }
 
 HostSetting ProgramSetting() {
   HostSetting setting;
