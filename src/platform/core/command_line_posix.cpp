@@ -30,9 +30,6 @@ std::string MoreLine() { return std::string("More in the manual page: man 6 ") +
 
 void ReachConsole() {}
 
-void Write(const std::string& text, std::FILE* out) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
-}
+void Write(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
 
 }  // namespace helplines

@@ -17,7 +17,7 @@ void AddPlaces(std::string& text);
 std::string MoreLine();
 // Makes standard output and standard error reach the player before an answer is written.
 void ReachConsole();
-// Writes an answer on `out`, as the system shows text.
+// Writes an answer on `out`, as the system shows text (the caller flushes it and checks for errors).
 void Write(const std::string& text, std::FILE* out);
 
 }  // namespace helplines

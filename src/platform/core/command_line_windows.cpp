@@ -83,7 +83,6 @@ void Write(const std::string& text, std::FILE* out) {
     return;
   }
   std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
 }
 
 }  // namespace helplines

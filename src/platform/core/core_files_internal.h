@@ -21,4 +21,7 @@ std::string Utf8(const std::filesystem::path& path);
 // The program's own folder in the player's folders, spelt as the system's own programs spell theirs.
 const char* OwnFolderName();
 
+// Linux: why a file of this stat mode is no regular file ("a FIFO, not a file"); empty for a regular one.
+std::string WhyNotAFile(unsigned mode);
+
 }  // namespace files::internal
