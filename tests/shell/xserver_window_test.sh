@@ -23,6 +23,7 @@ fail() {
   exit 1
 }
 geometry() {
+  # shellcheck disable=SC2034  # the eval sets them all
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "$X $Y $WIDTH $HEIGHT"
@@ -65,7 +66,9 @@ distance_from_windowed() {
 expect_picture_at() {
   local distance rest x y w h
   distance=$(distance_from_windowed "$1" "$2")
-  [ -n "$distance" ] && [ "$distance" -le 30 ] || fail "$1 does not show the game's picture at $2 (distance $distance)"
+  if [ -z "$distance" ] || [ "$distance" -gt 30 ]; then
+    fail "$1 does not show the game's picture at $2 (distance $distance)"
+  fi
   w=${2%%x*}; rest=${2#*x}; h=${rest%%+*}; rest=${rest#*+}; x=${rest%%+*}; y=${rest#*+}
   # The bars: black left and right of the picture (a 4:3 picture in a wider output).
   if [ "$x" -gt 0 ]; then
@@ -87,16 +90,17 @@ expect_cursor_under_pointer() {
   Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
   eval "$(xdotool getmouselocation --shell | sed 's/^X=/x=/; s/^Y=/y=/; /^[xy]=/!d')"
   pointer_x=$((x - X)) pointer_y=$((y - Y))
-  [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
-    [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ] ||
+  local dx=$((cursor_x - pointer_x)) dy=$((cursor_y - pointer_y))
+  if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then
     fail "$1: the drawn cursor stands at $cursor_x,$cursor_y, the pointer at $pointer_x,$pointer_y"
+  fi
 }
 
 stop_run() {
-  for pid in "$game_pid" "$other_pid" "$server_pid"; do
+  for pid in "$game_pid" "$other_pid" "$wm_pid" "$server_pid"; do
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
   done
-  game_pid="" other_pid="" server_pid=""
+  game_pid="" other_pid="" wm_pid="" server_pid=""
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -104,15 +108,7 @@ for screen in 1366x768 1280x1024; do
   for manager in none openbox; do
     case_name="$screen-$manager"
     start_xserver "$screen"
-    if [ "$manager" = openbox ]; then
-      openbox >/dev/null 2>&1 &
-      other_pid=$!
-      start=$SECONDS
-      until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ $((SECONDS - start)) -le "$limit" ] || fail "openbox did not start"
-        sleep 0.1
-      done
-    fi
+    [ "$manager" = none ] || start_window_manager
     rm -f "$log"
     (cd "$work" && SDL_AUDIODRIVER=dummy exec ./ombrix) &
     game_pid=$!
