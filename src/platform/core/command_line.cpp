@@ -16,6 +16,7 @@ namespace {
 constexpr int kAnswered = 0;
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data\\vexlin.log";
+constexpr std::string_view kScoresName = "data\\scores.txt";
 constexpr size_t kColumn = 16;  // where the options' and the keys' texts start
 
 struct Key {
@@ -31,8 +32,8 @@ constexpr Key kKeys[] = {
     {"", "Esc: end the game"},
     {"game, intro", "P or Pause: pause; P, Pause or Esc go on"},
     {"anywhere", "Alt+Enter or F11: switch between a window and the full screen"},
-    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up; X: Ctrl;"},
-    {"", "Start: Enter; Back: Esc"},
+    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up;"},
+    {"", "X or right shoulder: Ctrl; Start: Enter; Back: Esc"},
 };
 
 struct Builtin {
@@ -68,6 +69,7 @@ void AddPlaces(std::string& text) {
     text += "  or, when it exists, your own copy:\n  " + PlacedIn(places.configDir, kSettingsName) + "\n";
   }
   text += "The log is written to:\n  " + Shown(HostPath(kLogName)) + "\n";
+  text += "The best scores are kept in:\n  " + Shown(HostPath(kScoresName)) + "\n";
 }
 
 void AddKeys(std::string& text) {
