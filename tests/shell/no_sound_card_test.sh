@@ -6,14 +6,13 @@
 # machine fails the same way), once with the machine's own configuration and a card that is not there.
 set -euo pipefail
 build=$(cd "${1:?usage: no_sound_card_test.sh BUILD_DIR}" && pwd)
-# shellcheck source=lib/xserver.sh
+# shellcheck source=tests/shell/lib/xserver.sh
 source "$(dirname "$0")/lib/xserver.sh"
 require_tools Xvfb xdotool
 copy_game "$build"
 start_xserver 1280x1024
 
 log="$work/data/vexlin.log"
-# shellcheck disable=SC2034  # read by the steps of lib/steps.sh
 limit=90  # seconds the start-up may take on a loaded machine, under the sanitizers too
 case_name=""
 fail() {

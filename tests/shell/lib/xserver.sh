@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# shellcheck shell=bash
 # Sourced by the real-X-server tests. They run the program in a copy of the game directory and set
 # game_pid (and other_pid for a second window) as they start things; everything is stopped and the
 # copy removed when the test ends.
-# shellcheck source=steps.sh
+# shellcheck shell=bash
+# shellcheck source=tests/shell/lib/steps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 work=""
 server_pid=""
