@@ -38,13 +38,19 @@ depends=$(dpkg-deb -f "$package" Depends)
 [ "$(dpkg-deb -f "$package" Version)" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
   fail "the package's version is not the project's"
 # Every tag lintian knows, down to the pedantic and experimental ones: any tag fails, and so does
-# an override that no longer matches anything.
-lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+# an override that no longer matches anything. A package of a sanitizer build (not hardened, its
+# program far larger) is held to errors and warnings only.
+hardened=true
+grep -qE '^OMBRIX_(SANITIZE|TSAN|FUZZ):BOOL=ON$' "$build/CMakeCache.txt" && hardened=false
+tags='^[EW]: '
+[ "$hardened" = false ] || tags='^[EWIPX]: '
+lintian --pedantic --display-info --display-experimental --fail-on error,warning \
   "$package" >"$work/lintian.out" 2>&1 || fail "lintian: $(cat "$work/lintian.out")"
-! grep -q '^[EWIPX]: ' "$work/lintian.out" || fail "lintian: $(cat "$work/lintian.out")"
+! grep -qE "$tags" "$work/lintian.out" || fail "lintian: $(cat "$work/lintian.out")"
 # The program hardened as Debian's own: each feature by the mark it leaves in the program.
 dpkg-deb --fsys-tarfile "$package" | tar -xOf - ./usr/games/ombrix >"$work/ombrix"
-hardening=(
+hardening=()
+[ "$hardened" = false ] || hardening=(
   "position-independent|readelf -hW|Type: *DYN"
   "relocations read-only|readelf -lW|GNU_RELRO"
   "relocations bound at start|readelf -dW|BIND_NOW"
