@@ -35,11 +35,6 @@ constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkShift = 0x10, kVkAlt = 0x12
 
 std::vector<NamedKey> named;
 
-void EnsureRegistered() {
-  static const bool registered = (testmode::AddResetHook(ForgetNamedKeys), true);
-  (void)registered;
-}
-
 // The code the game's own system gives a key it does not read by itself; 0 when it has none here.
 int NewGameKey(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return kVkLetterA + (code - SDL_SCANCODE_A);
@@ -71,7 +66,6 @@ int NewGameKey(SDL_Scancode code) {
 }  // namespace
 
 int GameKeyFromName(const char* name) {
-  EnsureRegistered();
   if (name == nullptr) return 0;
   std::string spelled = name;
   for (char& c : spelled) {
