@@ -5,6 +5,7 @@
 #include "platform/core/core_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -35,6 +36,7 @@ constexpr std::string_view kScoresName = "data/scores.txt";  // and its companio
 struct Places {
   bool found = false;
   HostPlaces places;
+  bool unkeptSaid = false;  // SayUnkeptOnce has spoken this run
 };
 Places data;
 
@@ -61,6 +63,15 @@ const HostPlaces& CurrentPlaces() {
     data.found = true;
   }
   return data.places;
+}
+
+// The player's folder that cannot hold the log and the scores: once a run, on standard error.
+void SayUnkeptOnce(const std::string& dir, const std::string& reason) {
+  if (data.unkeptSaid) return;
+  data.unkeptSaid = true;
+  const std::string where = dir.empty() ? std::string() : " " + dir;
+  std::fprintf(stderr, "ombrix: the log and the best scores are not kept: the folder%s cannot be made (%s)\n",
+               where.c_str(), reason.c_str());
 }
 
 std::string GameSeparators(std::string_view gameName) {
@@ -118,19 +129,32 @@ std::string PlacedIn(const std::string& dir, std::string_view name) {
   return dir.empty() ? path : dir + kSeparator + path;
 }
 
-std::FILE* HostOpen(const char* gameName, const char* mode) {
-  if (gameName == nullptr || mode == nullptr) return nullptr;
+std::string HostWritePath(const char* gameName) {
+  if (gameName == nullptr) return {};
   const std::string path = HostPath(gameName);
-  if (path.empty()) return nullptr;
+  if (path.empty()) {
+    SayUnkeptOnce({}, "no home folder is known");
+    return path;
+  }
   const HostPlaces& places = CurrentPlaces();
+  for (const std::string* own : {&places.stateDir, &places.dataDir}) {
+    std::string reason;
+    if (places.shared && FsPath(path).parent_path() == FsPath(*own) && !MakeUserFolders(*own, &reason)) {
+      SayUnkeptOnce(*own, reason);
+    }
+  }
+  return path;
+}
+
+std::FILE* HostOpen(const char* gameName, const char* mode, std::string* refused) {
+  if (gameName == nullptr || mode == nullptr) return nullptr;
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.stateDir)) {
-    MakeUserFolders(places.stateDir);
-  }
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.dataDir)) {
-    MakeUserFolders(places.dataDir);
-  }
-  return OpenHostFile(MatchFileCase(path), mode);
+  const std::string path = writing ? HostWritePath(gameName) : HostPath(gameName);
+  if (path.empty()) return nullptr;
+  const std::string found = MatchFileCase(path);
+  std::FILE* file = OpenHostFile(found, mode, refused);
+  if (file == nullptr && refused != nullptr && !refused->empty()) *refused = found + " is " + *refused;
+  return file;
 }
 
 namespace files::internal {

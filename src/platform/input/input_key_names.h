@@ -8,6 +8,10 @@
 // the keys the menu and the platform keep for themselves (Enter, P, Pause, F11).
 int GameKeyFromName(const char* name);
 
+// Whether one key press holds both codes: the same code, or either-side Control, Shift or Alt and one
+// side of it (the game's own Control key fires with Left Ctrl, so Left Ctrl can do nothing else).
+bool KeysOverlap(int gameKey, int otherKey);
+
 // The game's key code that the keyboard's scancode holds down among the keys named so far; 0 for none.
 int NamedGameKeyOf(int scancode);
 // Calls `each` with every named key's game code and scancode (the pump reads their state).

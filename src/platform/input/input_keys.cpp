@@ -15,6 +15,8 @@ int16_t GetAsyncKeyState(int virtualKey) {
   return keystate::ReadKey(virtualKey) ? static_cast<int16_t>(kKeyHeldBit) : 0;
 }
 
+uint32_t KeyPressCount(int virtualKey) { return keystate::PressCount(virtualKey); }
+
 void IgnoreHeldKeys() {
   loophooks::Loop().runPump();  // what is down by now counts as down now
   keystate::IgnoreHeldKeys();
