@@ -32,8 +32,8 @@ constexpr Key kKeys[] = {
     {"", "Esc: end the game"},
     {"game, intro", "P or Pause: pause; P, Pause or Esc go on"},
     {"anywhere", "Alt+Enter or F11: switch between a window and the full screen"},
-    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up; X: Ctrl;"},
-    {"", "Start: Enter; Back: Esc"},
+    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up;"},
+    {"", "X or right shoulder: Ctrl; Start: Enter; Back: Esc"},
 };
 
 struct Builtin {

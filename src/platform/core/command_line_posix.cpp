@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data\\vexlin.log";
+constexpr std::string_view kScoresName = "data\\scores.txt";
 
 }  // namespace
 
@@ -24,6 +25,7 @@ void AddPlaces(std::string& text) {
     text += "  or, when it exists, your own copy:\n  " + PlacedIn(places.configDir, kSettingsName) + "\n";
   }
   text += "The log is written to:\n  " + ShownPlace(HostPath(kLogName)) + "\n";
+  text += "The best scores are kept in:\n  " + ShownPlace(HostPath(kScoresName)) + "\n";
 }
 
 std::string MoreLine() { return std::string("More in the manual page: man 6 ") + kProgramName; }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data\\vexlin.log";
+constexpr std::string_view kScoresName = "data\\scores.txt";
 constexpr std::string_view kReadme = "README.txt";
 
 // Standard output or error that leads somewhere: redirected to a file or a pipe, or a console.
@@ -58,6 +59,7 @@ void AddPlaces(std::string& text) {
     if (own != read) text += "  or, once you put a copy of your own there, from:\n  " + own + "\n";
   }
   text += "The log is written to:\n  " + ShownPlace(HostPath(kLogName)) + "\n";
+  text += "The best scores are kept in:\n  " + ShownPlace(HostPath(kScoresName)) + "\n";
 }
 
 std::string MoreLine() { return "More in " + PlacedIn(ProgramPlaces().gameDir, kReadme); }

@@ -100,7 +100,7 @@ TEST(CommandLine, HelpListsEveryOptionTheKeysAndTheManualPage) {
   const std::string help = HelpText(kExtras);
   EXPECT_EQ(help.rfind(VersionText(), 0), 0u);
   for (const char* expected : {"--help ", "--version ", "--scores ", "print the best scores and exit", "Alt+Enter or F11",
-                               "P or Pause", "Ctrl: fire", "Esc: end the game"}) {
+                               "P or Pause", "Ctrl: fire", "Esc: end the game", "X or right shoulder: Ctrl"}) {
     EXPECT_NE(help.find(expected), std::string::npos) << expected;
   }
   // Last, where to read more: this system's own place for it.
@@ -122,8 +122,10 @@ TEST(CommandLine, HelpGivesThePlacesTheFileLayerUses) {
   testsupport::WriteFile(installed / "vexlin.cfg", "end\n");
   const fs::path state = root / "state";
   const fs::path config = root / "config";
+  const fs::path data = root / "data-home";
   testmode::Scope scope;
-  filestest::UseHostSetting({(root / "usr/bin/ombrix").string(), (root / "home").string(), state.string(), config.string()});
+  filestest::UseHostSetting(
+      {(root / "usr/bin/ombrix").string(), (root / "home").string(), state.string(), config.string(), data.string()});
 
   // The program's own folder in the player's folders, as this system spells it.
   const std::string own = files::internal::OwnFolderName();
@@ -131,7 +133,10 @@ TEST(CommandLine, HelpGivesThePlacesTheFileLayerUses) {
   EXPECT_NE(help.find("  " + Shown(installed / "vexlin.cfg") + "\n"), std::string::npos) << help;
   EXPECT_NE(help.find(Shown(config / own / "vexlin.cfg")), std::string::npos) << help;
   EXPECT_NE(help.find("  " + Shown(state / own / "vexlin.log") + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("The best scores are kept in:\n  " + Shown(data / own / "scores.txt") + "\n"), std::string::npos)
+      << help;
   EXPECT_FALSE(fs::exists(state)) << "the help made the log's folder";
+  EXPECT_FALSE(fs::exists(data)) << "the help made the scores' folder";
 
   // The player's own copy, once there, is the one read.
   fs::create_directories(config / own);
