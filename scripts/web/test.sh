@@ -73,12 +73,19 @@ linux_menu() {
     [ $((SECONDS - start)) -le 120 ] || return 1
     xdotool keydown space; sleep 0.08; xdotool keyup space; sleep 0.3
   done
+  # It must play meanwhile, not stand paused for a lost focus: its picture changes.
+  xwd -id "$window" -silent | convert xwd:- "$work/a.png"
   before=$(cpu_ticks "$game")
   sleep "$cpu_seconds"
   native_cpu=$(( ($(cpu_ticks "$game") - before) * 1000 / $(getconf CLK_TCK) / cpu_seconds ))
+  xwd -id "$window" -silent | convert xwd:- "$work/b.png"
+  if [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" = 0 ]; then
+    echo "web-test: the Linux game did not play while its CPU was measured" >&2
+    return 1
+  fi
   unset DISPLAY
 }
-cpu_seconds=4
+cpu_seconds=6
 # A process's user and system time so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 native_cpu=
