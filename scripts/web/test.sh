@@ -96,4 +96,18 @@ pids+=($!)
 read -r -t 30 line <&9 || { echo "web-test: the server did not start" >&2; exit 1; }
 url=$(grep -o 'http://[^ ]*' <<< "$line")
 echo "web-test: the site at $url"
-NODE_PATH=$node_dir/node_modules node "$top/tests/web/page_test.js" "$url" "$web/site" "$web/linux-menu.png" "$native_cpu" "$cpu_seconds"
+NODE_PATH=$node_dir/node_modules node "$top/tests/web/page_test.js" "$url" "$web/site" "$web/linux-menu.png" "$native_cpu" "$cpu_seconds" |
+  tee "$work/page.out"
+# The figures, for make bench to write into the performance notes.
+{
+  echo "## The web page"
+  echo
+  echo "Written by \`make web-test\` ($(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$top" describe --always --dirty 2>/dev/null || echo "?"),"
+  echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)): headless Chromium against the site on a local server. The CPU row"
+  echo "is Chromium's own task time per second of the page in a game, the test's canvas watching stopped, against the"
+  echo "native program's CPU (user and system time) in a game on a private Xvfb, in the same run, both seen playing."
+  echo
+  echo "| Figure | Measured | Goal |"
+  echo "|---|---|---|"
+  grep '^| ' "$work/page.out"
+} > "$web/web-figures.md"
