@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# make web-test: the page's tests in headless Chromium, driven by puppeteer-core (installed once
+# make web-test: the seeded games' log under node against the Linux build's (same_log.sh), then
+# the page's tests in headless Chromium, driven by puppeteer-core (installed once
 # into WEB_BUILD_DIR/node/), against the site served on 127.0.0.1 on a free port; the page's menu is
 # compared with the Linux build's, taken first on a private Xvfb.
 #   test.sh WEB_BUILD_DIR NATIVE_BUILD_DIR
@@ -85,6 +86,14 @@ linux_menu() {
   fi
   unset DISPLAY
 }
+# The same seeded games in the Linux build and in the browser build's test mode under node.
+same_log=ok
+if "$here/same_log.sh" "$native" "$web"; then
+  echo "ok: the seeded games' log under node is the Linux build's, byte for byte"
+else
+  echo "FAILED: the seeded games' log under node differs from the Linux build's"
+  same_log=failed
+fi
 cpu_seconds=6
 # A process's user and system time so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -111,3 +120,4 @@ NODE_PATH=$node_dir/node_modules node "$top/tests/web/page_test.js" "$url" "$web
   echo "|---|---|---|"
   grep '^| ' "$work/page.out"
 } > "$web/web-figures.md"
+[ "$same_log" = ok ]
