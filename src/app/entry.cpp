@@ -10,9 +10,11 @@
 #include "app/mouse.h"
 #include "common/error_box.h"
 #include "common/log.h"
+#include "common/player_settings.h"
 #include "common/wait.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
+#include "platform/display/display_window.h"
 #include "platform/input/input_keys.h"
 #include "platform/loop/loop_clock.h"
 #include "platform/loop/loop_pause.h"
@@ -162,6 +164,7 @@ int OmbrixMain(HINSTANCE instance) {
   if (!ParseGlobalSettings("vexlin.cfg")) return Abort(nullptr, "Error Parsing Global settings!");
   JfOpenArchive("data\\vexlin.jf");
   if (!CreateGraphics()) return 0;
+  if (PlayerSettings.fullscreen != 0 && DisplayFullscreenState() == 0) DisplayToggleFullscreen();
   ShowCursor(false);
   SetUpMouse(instance);
   SoundStartUp();

@@ -8,6 +8,7 @@
 #include "app/best_scores.h"
 #include "app/globals.h"
 #include "app/mouse.h"
+#include "app/options.h"
 #include "common/log.h"
 #include "common/wait.h"
 #include "game/game_logic.h"
@@ -40,13 +41,7 @@ void FollowMouse() {
   PollMouse();
   // A read that failed just now turned the mouse off: the cursor neither moves nor points.
   if (!MouseEnabled) return;
-  if (MouseState.lX != 0 || MouseState.lY != 0) {
-    DrawObject->EraseCursor(CursorX, CursorY);
-    CursorX = MovedWithin(CursorX, MouseState.lX, GlobalSettings.xres);
-    CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
-    DrawObject->DrawCursor(CursorX, CursorY);
-  }
-  SetCursorPos(CursorX, CursorY);  // the pointer stays with it
+  MoveCursorWithMouse();
   const int highlighted = MenuSelection;
   MenuHover(CursorX, CursorY);
   // The newly highlighted entry was drawn over the cursor that points at it.
@@ -132,6 +127,16 @@ void ChooseEntry(int entry) {
 
 }  // namespace
 
+void MoveCursorWithMouse() {
+  if (MouseState.lX != 0 || MouseState.lY != 0) {
+    DrawObject->EraseCursor(CursorX, CursorY);
+    CursorX = MovedWithin(CursorX, MouseState.lX, GlobalSettings.xres);
+    CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
+    DrawObject->DrawCursor(CursorX, CursorY);
+  }
+  SetCursorPos(CursorX, CursorY);  // the pointer stays with it
+}
+
 void DrawMenu() {
   DrawObject->DrawMenuItem(MenuSelection, 1);
   DrawObject->DrawMenuOption(GlobalSettings.style);
@@ -159,6 +164,10 @@ void RunMenuLoop() {
     if (ChoiceKeyDown() || MouseLeftDown || MouseWheelMoved) {
       PlayMenuSample(kSelectSound, kMenuSampleRate);
       ChooseEntry(MenuSelection);
+    }
+    if (running && KeyDown(VK_F2)) {
+      PlayMenuSample(kSelectSound, kMenuSampleRate);
+      RunOptionsScreen();
     }
     // The desktop's close request chooses the quit entry, so the quit sequence runs in full.
     if (running && CloseRequested()) ChooseEntry(kMenuQuit);

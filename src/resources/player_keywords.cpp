@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Reading the player's volumes, keys and repeat delay from the settings file. A bad value is logged
+// Reading the player's volumes, keys, repeat delay and full screen from the settings file. A bad value is logged
 // and ignored; the rest of the file reads on.
 #include "resources/player_keywords.h"
 
@@ -24,6 +24,7 @@ constexpr NumberKeyword kNumbers[] = {
     {"musicvolume", &PlayerSettingsData::musicVolume, kFullScale, "Music volume : %d"},
     {"sfxvolume", &PlayerSettingsData::sfxVolume, kFullScale, "Effects volume : %d"},
     {"repeatdelay", &PlayerSettingsData::repeatDelay, kMaxRepeatDelayMs, "Repeat delay : %d ms"},
+    {"fullscreen", &PlayerSettingsData::fullscreen, 1, "Full screen : %d"},
 };
 
 struct KeyKeyword {
@@ -80,6 +81,13 @@ void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
   LogPrintf("Key for %s : %s", keyword.what, value);
 }
 
+const KeyKeyword* KeyKeywordOf(const char* keyword) {
+  for (const KeyKeyword& key : kKeyKeywords) {
+    if (std::strcmp(key.name, keyword) == 0) return &key;
+  }
+  return nullptr;
+}
+
 // The action whose key another action also has and that the file chose last; -1 when none clash.
 int LaterClash() {
   int later = -1;
@@ -92,6 +100,20 @@ int LaterClash() {
 }
 
 }  // namespace
+
+bool IsPlayerKeyword(const char* keyword) {
+  for (const NumberKeyword& number : kNumbers) {
+    if (std::strcmp(number.name, keyword) == 0) return true;
+  }
+  return KeyKeywordOf(keyword) != nullptr;
+}
+
+const char* KeyKeywordName(int action) {
+  for (const KeyKeyword& key : kKeyKeywords) {
+    if (key.action == action) return key.name;
+  }
+  return nullptr;
+}
 
 void BeginPlayerKeywords() {
   for (int& order : chosenAt) order = 0;
@@ -107,10 +129,9 @@ bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys) {
     }
     return true;
   }
-  for (const KeyKeyword& key : kKeyKeywords) {
-    if (std::strcmp(key.name, keyword) != 0) continue;
+  if (const KeyKeyword* key = KeyKeywordOf(keyword)) {
     if (char* value = keys.NextValue()) {
-      ReadKeyKeyword(key, value);
+      ReadKeyKeyword(*key, value);
       delete[] value;
     }
     return true;
@@ -123,11 +144,7 @@ bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys) {
 void EndPlayerKeywords() {
   const PlayerSettingsData defaults;
   for (int clash = LaterClash(); clash >= 0; clash = LaterClash()) {
-    const KeyKeyword* keyword = nullptr;
-    for (const KeyKeyword& k : kKeyKeywords) {
-      if (k.action == clash) keyword = &k;
-    }
-    LogPrintf("Two actions on one key: %s goes back to its own key - ignored", keyword->name);
+    LogPrintf("Two actions on one key: %s goes back to its own key - ignored", KeyKeywordName(clash));
     PlayerSettings.keys[clash] = defaults.keys[clash];
     chosenAt[clash] = 0;
   }

@@ -117,6 +117,14 @@ std::string HostPath(std::string_view gameName) {
   return PlacedIn(places.gameDir, name);
 }
 
+std::string HostWritePath(std::string_view gameName) {
+  const std::string name = GameSeparators(gameName);
+  const HostPlaces& places = CurrentPlaces();
+  const bool settings = name == kSettingsName || (name.starts_with(kSettingsName) && name[kSettingsName.size()] == '.');
+  if (places.shared && settings) return places.configDir.empty() ? std::string() : PlacedIn(places.configDir, name);
+  return HostPath(name);
+}
+
 const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
 
 std::string PlacedIn(const std::string& dir, std::string_view name) {
@@ -128,15 +136,18 @@ std::string PlacedIn(const std::string& dir, std::string_view name) {
 
 std::FILE* HostOpen(const char* gameName, const char* mode) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
-  const std::string path = HostPath(gameName);
+  const bool writing = mode[0] == 'w' || mode[0] == 'a';
+  const std::string path = writing ? HostWritePath(gameName) : HostPath(gameName);
   if (path.empty()) return nullptr;
   const HostPlaces& places = CurrentPlaces();
-  const bool writing = mode[0] == 'w' || mode[0] == 'a';
   if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.stateDir)) {
     MakeUserFolders(places.stateDir);
   }
   if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.dataDir)) {
     MakeUserFolders(places.dataDir);
+  }
+  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.configDir)) {
+    MakeUserFolders(places.configDir);
   }
   return OpenHostFile(MatchFileCase(path), mode);
 }

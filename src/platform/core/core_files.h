@@ -40,6 +40,10 @@ const HostPlaces& ProgramPlaces();
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
 std::string HostPath(std::string_view gameName);
+// Where a file the game writes goes: as HostPath, except that "vexlin.cfg" (and its companions,
+// "vexlin.cfg.new") of a shared game directory is always the player's own copy, which the first
+// write creates; empty when no home is known.
+std::string HostWritePath(std::string_view gameName);
 // `name` ("data/x") below the folder `dir` (the working directory when empty), in the system's own
 // separator ("/" on Linux, "\" on Windows).
 std::string PlacedIn(const std::string& dir, std::string_view name);
@@ -56,6 +60,6 @@ HostSetting ProgramSetting();
 void MakeUserFolders(const std::string& dir);
 bool FolderWritable(const std::string& dir);
 std::FILE* OpenHostFile(const std::string& path, const char* mode);
-// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for
-// writing makes the state folder first when the file lies there.
+// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game (HostWritePath
+// for writing); opening for writing makes the player's folder first when the file lies there.
 std::FILE* HostOpen(const char* gameName, const char* mode);

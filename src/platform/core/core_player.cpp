@@ -15,7 +15,7 @@ constexpr const char* kNewSuffix = ".new";
 constexpr const char* kBadSuffix = ".bad";
 
 std::string PlacedPath(const char* gameName, const char* suffix) {
-  const std::string path = HostPath(std::string(gameName) + suffix);
+  const std::string path = HostWritePath(std::string(gameName) + suffix);
   return path.empty() ? path : MatchFileCase(path);
 }
 

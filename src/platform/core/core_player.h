@@ -13,7 +13,7 @@ std::string PlayerLoginName();
 // Today's local date as "YYYY-MM-DD".
 std::string TodayDate();
 
-// Writes `size` bytes as the game file `gameName` (placed as HostPath places it): into a ".new"
+// Writes `size` bytes as the game file `gameName` (placed as HostWritePath places it): into a ".new"
 // file beside it, flushed to the disk, then renamed over the old one, so a crash or a full disk
 // leaves the old file whole. Makes the player's folder first. 1 on success, 0 otherwise (the old
 // file is then as it was).

@@ -34,6 +34,8 @@ bool DisplayWindowOpen();
 void DisplayPresent(bool paused);
 // Alt+Enter and F11: between the window and full screen. Nothing without a window.
 void DisplayToggleFullscreen();
+// 1 while the window covers the screen, 0 while it is a window, -1 without a window.
+int DisplayFullscreenState();
 // When the pump must next run for a present (time_point::max() when nothing waits).
 std::chrono::steady_clock::time_point DisplayPresentDue();
 // The window's X connection, which a rest watches for input; -1 when there is none to watch.

@@ -11,6 +11,7 @@
 #include "platform/core/core_window.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_gamepad.h"
+#include "platform/input/input_key_names.h"
 #include "platform/input/input_key_state.h"
 #include "platform/loop/loop_pause_internal.h"
 
@@ -31,6 +32,7 @@ void HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat) DisplayToggleFullscreen();
         keystate::TakeKey(keystate::VirtualKeyOf(event.key.keysym.scancode));
       } else if (!event.key.repeat) {
+        NoteKeyPress(event.key.keysym.scancode);
         if (const int vk = keystate::VirtualKeyOf(event.key.keysym.scancode)) keystate::KeyPressed(vk);
       }
       break;

@@ -145,6 +145,7 @@ std::vector<PictureCase> PictureCases() {
       {"help.pcx", 640, 480, 640, 480},    {"credits.pcx", 640, 480, 640, 480}, {"theme1a.pcx", 640, 480, 640, 480},
       {"alert.pcx", 640, 480, 450, 332},   {"frame1.pcx", 640, 480, 640, 480},
       {"scores.pcx", 640, 480, 640, 480},  {"scorechr.pcx", 640, 480, 400, 76},
+      {"options.pcx", 640, 480, 640, 480},
   };
   for (int t = 1; t <= kThemes; ++t) {
     const std::string n = "theme" + std::to_string(t);

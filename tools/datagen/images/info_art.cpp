@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/best_scores_layout.h"
+#include "graphics/options_layout.h"
 #include "images/art.h"
 #include "images/generate.h"
 #include "images/screen_words.h"
@@ -204,6 +205,24 @@ Image MakeScoreLetters() {
       if (glyphs[g] != ' ') DrawTextInRect(img, std::string(1, glyphs[g]), set == 0 ? plain : marked, cell);
     }
   }
+  return img;
+}
+
+}  // namespace datagen
+
+namespace datagen {
+
+// The options screen: its title, the panel the game letters its lines on, and the keys' footer.
+Image MakeOptions() {
+  using namespace optionslayout;
+  Image img = Backdrop(81, {50, 100, 90});
+  DrawLogo(img, words::kOptionsTitle, Face::SansBold, 44, kScreenW / 2, 14, {110, 220, 170});
+  const Rect panel{kPanelX, kPanelY, kPanelW, kPanelH};
+  Panel(img, panel, {110, 150, 150});
+  FillRect(img, panel.Inset(4), kTableGround);
+  // A faint rule between the lines and the message under them.
+  FillRect(img, Rect{kPanelX + 16, kMessageY - 6, kPanelW - 32, 1}, {60, 70, 100});
+  Footer(img, words::kOptionsFooter);
   return img;
 }
 
