@@ -165,7 +165,7 @@ void RunMenuLoop() {
       PlayMenuSample(kSelectSound, kMenuSampleRate);
       ChooseEntry(MenuSelection);
     }
-    if (running && KeyDown(VK_F2)) {
+    if (running && KeyDownSinceLastQuestion(VK_F2)) {
       PlayMenuSample(kSelectSound, kMenuSampleRate);
       RunOptionsScreen();
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,8 +19,11 @@
 #include "platform/input/input_keys.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/sound/sound_kit_headless.h"
+#include "app/globals.h"
+#include "platform/display/display_headless.h"
 #include "program/program_harness.h"
 #include "support/test_support.h"
+#include "writers/image_dump.h"
 
 namespace {
 
@@ -57,12 +62,15 @@ std::string ReadCfg() { return testsupport::ReadFile(fs::current_path() / "vexli
 Step Then(int key) { return {"", 1, 260, Tap(key)}; }
 
 TEST(OptionsScreen, AKeyboardWalkChangesEveryLineInTheGameAndInTheFileOnly) {
+  int32_t startX = 0, movedX = 0, effectVolume = -1;
+  std::string saved;
   const std::vector<Step> walk = {
       After(kOpened, VK_RIGHT),                                    // music off
       After("Option set : music 0", VK_RIGHT),                     // and on again
       After("Option set : music 1", VK_DOWN), Then(VK_LEFT),       // music volume
       After("Option set : musicvolume 60", VK_DOWN), Then(VK_DOWN), Then(VK_LEFT),  // effects volume
-      After("Option set : sfxvolume 60", VK_DOWN), Then(VK_RIGHT),                   // level
+      {"Option set : sfxvolume 60", 1, 0, [&effectVolume] { effectVolume = soundkittest::Plays().back().volume; }},
+      Then(VK_DOWN), Then(VK_RIGHT),                                                   // level
       After("Option set : level 2", VK_DOWN), Then(VK_DOWN), Then(VK_DOWN),          // the left key
       Then(VK_RETURN), Then(kVkA),
       After("Option set : keyleft A", VK_DOWN), Then(VK_RETURN), Then(kVkD),         // the right key
@@ -73,8 +81,6 @@ TEST(OptionsScreen, AKeyboardWalkChangesEveryLineInTheGameAndInTheFileOnly) {
       After("Option set : repeatdelay 50", VK_DOWN), Then(VK_RIGHT),                 // full screen
       {"Option set : fullscreen 1", 1, 50, programtest::Dump("options")},
   };
-  int32_t startX = 0, movedX = 0;
-  std::string saved;
   // The next game: A moves the piece left at once; then back to the menu and quit.
   const std::vector<Step> game = {
       {kClosed, 1, 300, Tap(VK_RETURN)},
@@ -92,12 +98,111 @@ TEST(OptionsScreen, AKeyboardWalkChangesEveryLineInTheGameAndInTheFileOnly) {
 
   ASSERT_EQ(outcome.stepsDone, run.steps.size()) << "the walk stopped early";
   EXPECT_TRUE(Logged(outcome, "Option set : keyturn Left_Ctrl")) << "the turn takes the fire key's old key";
-  EXPECT_TRUE(Logged(outcome, "Playing sample nr 2")) << "the effects volume plays its sample";
+  EXPECT_EQ(effectVolume, 60) << "the effects volume plays its sample at the new volume";
   EXPECT_EQ(movedX, startX - 21) << "the new left key moves the piece in the next game";
   EXPECT_EQ(saved,
             "logging 1\nsfx 1\nmusic 1\nlevel 2\nstyle 0\nblitter 0\nxres 640\nyres 480\n"
             "musicvolume 60\nsfxvolume 60\nkeyleft A\nkeyright D\nkeyturn Left_Ctrl\nkeyfire Up\n"
             "repeatdelay 50\nfullscreen 1\nend\n");
+}
+
+// The loudest sample of the next stretch of the mix.
+int Peak() {
+  int peak = 0;
+  for (int16_t v : soundkittest::Render(8192)) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
+TEST(OptionsScreen, TheMusicFollowsItsVolumeAtOnce) {
+  int before = -1, after = -1;
+  const std::vector<Step> steps = {
+      {kOpened, 1, 300, [&before] { before = Peak(); }},
+      Then(VK_DOWN), Then(VK_LEFT),
+      {"Option set : musicvolume 0", 1, 50, [&after] { after = Peak(); }},
+  };
+  // No effects: only the music sounds.
+  const programtest::Outcome outcome = programtest::RunProgram(OptionsRun(programtest::Settings({"sfx 0", "musicvolume 4"}), steps));
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(after, 0);
+}
+
+TEST(OptionsScreen, AFileThatCannotBeWrittenKeepsTheChangeForTheRunAndSaysSo) {
+  int32_t level = -1;
+  bool messageShown = false;
+  std::string saved;
+  const std::vector<Step> steps = {
+      {kOpened, 1, 300, Tap(VK_DOWN)}, Then(VK_DOWN), Then(VK_DOWN), Then(VK_DOWN), Then(VK_RIGHT),
+      {"Options kept for this run only: vexlin.cfg cannot be written", 1, 50,
+       [&messageShown] {
+         // The message's gold letters under the lines.
+         const std::vector<uint8_t> rgb = imagedump::SurfaceRgb(displaytest::Primary());
+         for (int y = optionslayout::kMessageY; y < optionslayout::kMessageY + optionslayout::kLineHeight; ++y)
+           for (int x = optionslayout::kLabelX; x < optionslayout::kLabelX + 200; ++x) {
+             const uint8_t* p = &rgb[(static_cast<size_t>(y) * 640 + x) * 3];
+             if (p[0] > 200 && p[1] > 140 && p[2] < 120) messageShown = true;
+           }
+       }},
+  };
+  const std::vector<Step> game = {
+      {kClosed, 1, 300, Tap(VK_RETURN)},
+      {"level loaded", 1, 300, [&level] { level = GameLogic->level; }},
+      {"", 1, 100, Tap(VK_ESCAPE)},
+      {kGameOverSound, 1, 3500, Tap(VK_SPACE)},
+      {kMenuUp, 3, 400, Tap(VK_UP)},
+      {"", 1, 400, Tap(VK_RETURN)},
+  };
+  programtest::Run run = OptionsRun(programtest::Settings({}), steps, game);
+  run.beforeStart = [] { fs::create_directories(fs::current_path() / "vexlin.cfg.new"); };
+  run.afterRun = [&saved] { saved = ReadCfg(); };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_TRUE(messageShown) << "the screen says the file was not written";
+  EXPECT_EQ(level, 2) << "the game starts at level 2 all the same";
+  EXPECT_EQ(saved, programtest::Settings({}));
+  EXPECT_EQ(outcome.result, 0);
+}
+
+// The mouse moves the cursor to the point (x, y) of the screen, and clicks there when asked.
+std::function<void()> PointAt(int x, int y, bool click) {
+  return [x, y, click] {
+    const uint32_t now = testmode::Now();
+    std::vector<mousetest::MouseEvent> events = {{now, x - CursorX, y - CursorY}};
+    if (click) {
+      events.push_back({now + 20, 0, 0, 0, 0, true});
+      events.push_back({now + 60, 0, 0, 0, 0, false});
+    }
+    mousetest::SetMouseScript(events);
+  };
+}
+
+std::function<void()> Wheel(int turn) {
+  return [turn] { mousetest::SetMouseScript({{testmode::Now(), 0, 0, turn}, {testmode::Now() + 1, 0, 0, 0}}); };
+}
+
+TEST(OptionsScreen, TheMouseClicksAndTurnsEachKindOfLine) {
+  using optionslayout::LineTop;
+  using optionslayout::kValueX;
+  const int low = kValueX + 10, high = kValueX + 150;  // left and right of a value's middle
+  std::string saved;
+  const std::vector<Step> steps = {
+      {kOpened, 1, 300, PointAt(high, LineTop(2) + 5, true)},                       // effects off
+      {"Option set : sfx 0", 1, 100, PointAt(low, LineTop(1) + 5, true)},           // music volume down
+      {"Option set : musicvolume 60", 1, 100, Wheel(1)},                             // and up again
+      {"Option set : musicvolume 64", 1, 100, PointAt(low, LineTop(4) + 5, true)},  // level: stays 1
+      {"Option set : level 1", 1, 100, Wheel(1)},
+      {"Option set : level 2", 1, 100, PointAt(high, LineTop(5 + 4) + 5, true)},    // soft drop key
+      {"", 1, 200, Tap(0x53)},                                                       // S
+      {"Option set : keydown S", 1, 100, PointAt(high, LineTop(12) + 5, true)},     // repeat delay up
+      {"Option set : repeatdelay 50", 1, 100, Wheel(-1)},
+      {"Option set : repeatdelay 0", 1, 100, PointAt(60, 300, false)},
+  };
+  programtest::Run run = OptionsRun(programtest::Settings({}), steps);
+  run.afterRun = [&saved] { saved = ReadCfg(); };
+  const programtest::Outcome outcome = programtest::RunProgram(run);
+  ASSERT_EQ(outcome.stepsDone, run.steps.size());
+  EXPECT_EQ(saved,
+            "logging 1\nsfx 0\nmusic 1\nlevel 2\nstyle 0\nblitter 0\nxres 640\nyres 480\n"
+            "musicvolume 64\nkeydown S\nrepeatdelay 0\nend\n");
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ int16_t GetAsyncKeyState(int virtualKey) {
   return keystate::ReadKey(virtualKey) ? static_cast<int16_t>(kKeyHeldBit) : 0;
 }
 
+bool KeyDownSinceLastQuestion(int virtualKey) {
+  if (loophooks::Loop().hidesKey(virtualKey)) return false;
+  return keystate::ReadKey(virtualKey);
+}
+
 void IgnoreHeldKeys() {
   loophooks::Loop().runPump();  // what is down by now counts as down now
   keystate::IgnoreHeldKeys();

@@ -11,6 +11,10 @@
 // IgnoreHeldKeys reads as not held until it has been released.
 int16_t GetAsyncKeyState(int virtualKey);
 
+// KeyDown by what the key questions so far brought, asking no question of its own: no pump and no
+// step of the clock, so a loop can look at one more key and keep its pace (the menu's F2).
+bool KeyDownSinceLastQuestion(int virtualKey);
+
 // Every key and mouse button that is down now reads as up until it has been released. Called where a
 // new screen or wait begins, so the press that led to it does not act on it as well.
 void IgnoreHeldKeys();
