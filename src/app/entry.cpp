@@ -21,6 +21,7 @@
 #include "platform/core/core_window.h"
 #include "resources/archive.h"
 #include "resources/settings.h"
+#include "resources/settings_edit.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -112,10 +113,19 @@ void ShowCreditsAtQuit() {
   }
 }
 
+// A window the player resized opens at that size next time.
+void KeepPlayersWindowSize() {
+  int width = 0, height = 0;
+  if (!DisplayPlayersWindowSize(&width, &height)) return;
+  SaveSetting("windowwidth", width);
+  SaveSetting("windowheight", height);
+}
+
 void ShutDown() {
   LogPrintf("quit selected..");
   ShowCreditsAtQuit();
   ReleaseMouse();
+  KeepPlayersWindowSize();
   SoundShutDown();
   LogPrintf("Recieved quit message - deleting objects..");
   delete DrawObject;
@@ -163,6 +173,7 @@ int OmbrixMain(HINSTANCE instance) {
   if (!CreateMainWindow(instance)) return 0;
   if (!ParseGlobalSettings("vexlin.cfg")) return Abort(nullptr, "Error Parsing Global settings!");
   JfOpenArchive("data\\vexlin.jf");
+  DisplayChooseWindowSize(PlayerSettings.windowWidth, PlayerSettings.windowHeight);
   if (!CreateGraphics()) return 0;
   if (PlayerSettings.fullscreen != 0 && DisplayFullscreenState() == 0) DisplayToggleFullscreen();
   ShowCursor(false);

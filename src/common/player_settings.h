@@ -19,5 +19,8 @@ struct PlayerSettingsData {
   int32_t repeatDelay = 0;
   int keys[kGameActions] = {VK_ESCAPE, VK_UP, VK_LEFT, VK_RIGHT, VK_DOWN, VK_SPACE, VK_CONTROL};
   int32_t fullscreen = 0;  // 1: the window covers the screen from the start
+  // The window's size as the player last left it; 0: the largest that fits the desktop.
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
 };
 extern PlayerSettingsData PlayerSettings;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int32_t kMaxRepeatDelayMs = 1000;
 constexpr int kMaxNumberDigits = 9;
+constexpr int32_t kMostWindowSide = 16384;
 
 struct NumberKeyword {
   const char* name;
@@ -25,6 +26,8 @@ constexpr NumberKeyword kNumbers[] = {
     {"sfxvolume", &PlayerSettingsData::sfxVolume, kFullScale, "Effects volume : %d"},
     {"repeatdelay", &PlayerSettingsData::repeatDelay, kMaxRepeatDelayMs, "Repeat delay : %d ms"},
     {"fullscreen", &PlayerSettingsData::fullscreen, 1, "Full screen : %d"},
+    {"windowwidth", &PlayerSettingsData::windowWidth, kMostWindowSide, "Window width : %d"},
+    {"windowheight", &PlayerSettingsData::windowHeight, kMostWindowSide, "Window height : %d"},
 };
 
 struct KeyKeyword {
@@ -73,7 +76,7 @@ void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
   if (gameKey == 0 || (gameKey == VK_ESCAPE && !quit)) {
     // The quit key may be Escape: its line does not say otherwise.
     LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause%s) - ignored",
-              keyword.name, value, quit ? " or F11" : ", F11 or Escape");
+              keyword.name, value, quit ? ", F2 or F11" : ", F2, F11 or Escape");
     return;
   }
   PlayerSettings.keys[keyword.action] = gameKey;

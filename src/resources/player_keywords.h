@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file's keywords for the player's own choices: musicvolume, sfxvolume, repeatdelay and
-// fullscreen and the seven keys (keyquit, keyturn, keyleft, keyright, keydown, keydrop, keyfire).
+// fullscreen, windowwidth, windowheight and the seven keys (keyquit, keyturn, keyleft, keyright, keydown, keydrop, keyfire).
 #pragma once
 #include "resources/token_reader.h"
 

@@ -14,6 +14,7 @@
 
 #include "common/player_settings.h"
 #include "game/game_logic.h"
+#include "graphics/help_layout.h"
 #include "graphics/options_layout.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/input/input_keys.h"
@@ -203,6 +204,53 @@ TEST(OptionsScreen, TheMouseClicksAndTurnsEachKindOfLine) {
   EXPECT_EQ(saved,
             "logging 1\nsfx 0\nmusic 1\nlevel 2\nstyle 0\nblitter 0\nxres 640\nyres 480\n"
             "musicvolume 64\nkeydown S\nrepeatdelay 0\nend\n");
+}
+
+// Whether the help's key row shows the lettering's gold.
+bool GoldInKeyRow(const std::vector<uint8_t>& rgb, int row) {
+  using namespace helplayout;
+  const int top = kFirstKeyRowY + kKeyRowSpacing * row;
+  for (int y = top; y < top + kKeyRowSpacing; ++y)
+    for (int x = kKeyColumnX; x < kKeyColumnX + 120; ++x) {
+      const uint8_t* p = &rgb[(static_cast<size_t>(y) * 640 + x) * 3];
+      if (p[0] > 200 && p[1] > 140 && p[2] < 120) return true;
+    }
+  return false;
+}
+
+TEST(HelpScreen, ShowsThePlayersOwnKeysOverTheRowsTheyChanged) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<bool> goldRows;  // left and right, turn, soft drop, hard drop, fire, quit
+  };
+  const Case cases[] = {
+      {"the default keys: the picture as it is", {}, {false, false, false, false, false, false}},
+      {"left and fire changed", {"keyleft A", "keyfire Z"}, {true, false, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> rgb;
+    programtest::Run run;
+    run.settings = programtest::Settings(c.keys);
+    run.steps = {{"About to create avi surface", 1, 300, Tap(VK_ESCAPE)},
+                 {kMenuUp, 1, 300, Tap(VK_DOWN)},
+                 {"", 1, 300, Tap(VK_DOWN)},
+                 {"", 1, 300, Tap(VK_RETURN)},
+                 {"Finished decoding pcx file : help.pcx", 1, 200,
+                  [&rgb] {
+                    rgb = imagedump::SurfaceRgb(displaytest::Primary());
+                    programtest::Dump("help-keys")();
+                  }},
+                 {"", 1, 100, Tap(VK_ESCAPE)},
+                 {kMenuUp, 2, 400, Tap(VK_DOWN)},  // from help down to quit
+                 {"", 1, 300, Tap(VK_DOWN)},
+                 {"", 1, 300, Tap(VK_RETURN)}};
+    const programtest::Outcome outcome = programtest::RunProgram(run);
+    ASSERT_EQ(outcome.stepsDone, run.steps.size());
+    ASSERT_FALSE(rgb.empty());
+    for (int row = 0; row < helplayout::kKeyRows; ++row) EXPECT_EQ(GoldInKeyRow(rgb, row), c.goldRows[row]) << row;
+  }
 }
 
 }  // namespace

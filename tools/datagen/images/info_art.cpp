@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/best_scores_layout.h"
+#include "graphics/help_layout.h"
 #include "graphics/options_layout.h"
 #include "images/art.h"
 #include "images/generate.h"
@@ -94,7 +95,10 @@ Image MakeHelp() {
   const Rgb accent{110, 200, 255};
   Image img = Backdrop(51, {60, 40, 120});
   DrawLogo(img, words::kHelpTitle, Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
-  const Rect keys{24, 70, 288, 228};
+  // The game's key column lies where the game letters a player's own keys over it.
+  constexpr int kKeyIndent = 24, kTopMargin = 12, kHeadingStep = 26, kRowStep = 19;
+  static_assert(kRowStep == helplayout::kKeyRowSpacing);
+  const Rect keys{helplayout::kKeyColumnX - kKeyIndent, helplayout::kFirstKeyRowY - kHeadingStep - kTopMargin, 288, 228};
   const Rect menu{328, 70, 288, 228};
   const Rect rules{24, 310, 592, 140};
   for (const Rect& r : {keys, menu, rules}) Panel(img, r, {90, 110, 170});
