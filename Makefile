@@ -15,6 +15,7 @@
 #   make windows-zip        Ombrix-<version>-win64.zip, in build-windows/package/
 #   make windows-installer  its NSIS installer, in build-windows/package/
 #   make windows-test       the Windows suite under Wine on a headless X server
+#   make clean   removes the native, sanitizer and fuzz builds; it keeps build-windows and build-web
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -128,3 +129,4 @@ windows-test: windows-zip windows-installer
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	@echo "make clean keeps $(WINDOWS_BUILD_DIR) and build-web (their libraries take long to build): rm -rf $(WINDOWS_BUILD_DIR) build-web removes them"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "platform/loop/loop_start.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartPlatform();
   std::string markdownPath;
   bool repetitionsGiven = false, interleavingGiven = false, filterGiven = false;
   std::vector<char*> args;

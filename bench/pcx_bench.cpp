@@ -118,8 +118,8 @@ const GameImages& TheGameImages() {
     if (!fs::exists(archive) || std::system(command.c_str()) != 0) return result;
     JfOpenArchive(archive.c_str());
     if (!JfEnabled) return result;
-    for (const JfDirEntry* entry = JfDirectory.head; entry != nullptr; entry = entry->next) {
-      const std::string name = entry->name;
+    for (const JfDirEntry& entry : JfDirectory) {
+      const std::string& name = entry.name;
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".pcx") != 0) continue;
       result.members.push_back(name);
       result.copies.push_back((copies / name).string());

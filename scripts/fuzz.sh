@@ -14,7 +14,7 @@ runs=$build/fuzz-runs
 game=$PWD/build/game
 jftool=$PWD/build/tools/jftool
 
-targets=$(cd tests/fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
+targets=$(cd tests/fuzz && for source in *_fuzz.cpp; do echo "${source%.cpp}"; done)
 jobs=$(nproc 2>/dev/null || echo 2)
 ((jobs > 8)) && jobs=8
 
@@ -38,7 +38,7 @@ seed() {
   local out=$1 parameters=$2 file=$3 limit=$4
   [[ -f $file ]] || return 0
   (($(stat -c %s "$file") + 8 <= limit)) || return 0
-  { printf "$parameters"; cat "$file"; } >"$out"
+  { printf '%b' "$parameters"; cat "$file"; } >"$out"
 }
 
 # Seeds from the data set: its plain files and the archive's members, behind each target's
@@ -112,7 +112,7 @@ for target in $targets; do
   ) &
   pids[$target]=$!
 done
-echo "fuzz: ${seconds}s each, side by side: $(echo $targets)"
+echo "fuzz: ${seconds}s each, side by side: ${targets//$'\n'/ }"
 
 failed=0
 for target in $targets; do

@@ -26,12 +26,14 @@ play() {  # tree name
   libs+=("$build/libombrix_core.a")
   local capture=("$here/log_capture.cpp")
   grep -q SetAfterEveryRun "$tree/tests/program/program_harness.h" ||
-    capture=("$here/log_capture_wrap.cpp" -Wl,--wrap=$wrapped)
+    capture=("$here/log_capture_wrap.cpp" "-Wl,--wrap=$wrapped")
   local soak=()
-  for source in "$tree"/tests/soak/*.cpp; do [[ $source == *_windows.cpp ]] || soak+=("$source"); done
+  for source in "$tree"/tests/soak/*.cpp; do [[ $source == *_windows.cpp || $source == *_web.cpp ]] || soak+=("$source"); done
+  local system_libs
+  read -ra system_libs <<< "$(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt)"
   c++ -std=c++20 -O1 -I"$tree/src" -I"$tree/tests" -I"$tree/tools" -o "$work/$name" \
       "${soak[@]}" "${capture[@]}" "${libs[@]}" \
-      $(pkg-config --libs sdl2 libavformat libavcodec libswscale libavutil libopenmpt) -pthread
+      "${system_libs[@]}" -pthread
   local options=(--games="$games")
   grep -q -- --full-scores "$tree/tests/soak/soak_main.cpp" && options+=(--full-scores)
   (cd "$work" && OMBRIX_LOG_CAPTURE="$work/$name.log" "./$name" "${options[@]}" > "$work/$name.out")
@@ -39,7 +41,8 @@ play() {  # tree name
 
 data_note=""
 if [ -n "${SAME_DATA:-}" ]; then
-  export OMBRIX_TEST_GAME_DIR="$(cd "$1" && pwd)/build/game"
+  OMBRIX_TEST_GAME_DIR="$(cd "$1" && pwd)/build/game"
+  export OMBRIX_TEST_GAME_DIR
   data_note=", both on the game data of $1"
 fi
 play "$(cd "$1" && pwd)" before

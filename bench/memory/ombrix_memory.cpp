@@ -14,6 +14,7 @@
 #include "game/game_logic.h"
 #include "platform/input/input_keys.h"
 #include "platform/core/core_test_mode.h"
+#include "platform/loop/loop_start.h"
 #include "program/autoplayer.h"
 #include "program/program_harness.h"
 
@@ -83,6 +84,7 @@ void PrintGrowth(const std::vector<Sample>& samples, int games, int levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartPlatform();
   const int games = std::max(1, Argument(argc, argv, "--games", 3));
   const int levels = std::max(1, Argument(argc, argv, "--levels", 3));
   std::vector<Sample> samples;

@@ -5,6 +5,7 @@
 set -euo pipefail
 mkdir -p "$1"
 dir=$(cd "$1" && pwd); shift
+# shellcheck source=/dev/null
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache/archives/partial"
 : > "$dir/sources.list"

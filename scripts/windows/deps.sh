@@ -33,7 +33,8 @@ prefix_of() { echo "$deps/prefix-$1-$(plain "${version[$1]}")-$(recipe "$1")"; }
 
 apt_updated=
 fetch() {
-  local name=$1 want=${version[$1]} dir="$deps/src/$1-$(plain "${version[$1]}")"
+  local name=$1 want=${version[$1]} dir
+  dir="$deps/src/$1-$(plain "${version[$1]}")"
   [ -d "$dir" ] && { echo "$dir"; return; }
   if [ -z "$apt_updated" ]; then
     "$here/apt.sh" "$deps/apt" update -qq >&2
@@ -61,6 +62,7 @@ build_libsdl2() {
   cmake --install "$b" --strip >&2
   # The game has its own main and is linked as a windowed program by its own build: SDL's .pc file
   # names only the library, not SDL2main and -mwindows, and does not rename main.
+  # shellcheck disable=SC2016 # ${libdir} is the .pc file's own variable
   sed -i 's/^Libs: .*/Libs: -L${libdir} -lSDL2/; s/ -Dmain=SDL_main//' "$out/lib/pkgconfig/sdl2.pc"
 }
 

@@ -14,9 +14,11 @@ shift 2
 jobs=${JOBS:-$(nproc)}
 
 pids=()
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # shellcheck source=scripts/windows/wine-env.sh
   (. "$here/wine-env.sh" && wineserver -k 2>/dev/null) || true
 }
 trap cleanup EXIT
@@ -36,15 +38,15 @@ done
 start=$SECONDS
 "$here/wine-prefix.sh"
 echo "windows-test: Wine prefix ready after $((SECONDS - start)) s"
+# shellcheck source=scripts/windows/wine-env.sh
 . "$here/wine-env.sh"
 wineserver -p 600 2>/dev/null || true  # kept up between the tests
 # Wine's own services start with the first program and live on with the server: started here, they
 # do not hold a test's output open, where ctest would wait for them to end.
 wineboot < /dev/null > /dev/null 2>&1
-skip=$(grep -v '^\s*#' "$here/linux-only-tests.txt" | grep -v '^\s*$' | paste -sd '|')
-echo "windows-test: leaving out the Linux-only tests of scripts/windows/linux-only-tests.txt"
 status=0
-ctest --test-dir "$windows" --output-on-failure -j "$jobs" -E "$skip" "$@" || status=$?
+# The Linux-only tests are in *_linux.cpp files, which the Windows build leaves out.
+ctest --test-dir "$windows" --output-on-failure -j "$jobs" "$@" || status=$?
 JOBS=$jobs "$here/same_log.sh" "$native" "$windows" || status=$?
 # The real program on this X server beside the Linux build's, then the packages.
 "$top/tests/windows/wine_play_test.sh" "$windows" "$native" || status=$?

@@ -2,6 +2,7 @@
 # Sourced: the environment every Windows program of ours runs in under Wine: the project's own Wine
 # prefix inside build-windows/, no debug chatter, no Mono/Gecko prompts or menu entries, and the
 # libraries' DLLs on the search path (ctest lists the tests before any DLL is copied beside them).
+# shellcheck shell=bash
 wine_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export WINEPREFIX=${OMBRIX_WINEPREFIX:-$wine_top/build-windows/wine}
 export WINEDEBUG=-all

@@ -5,6 +5,7 @@
 # good; opening and closing one window right after the set-up has cured it, so the set-up ends so.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/windows/wine-env.sh
 . "$here/wine-env.sh"
 stamp=$WINEPREFIX/.ombrix-ready
 warm=$WINEPREFIX/.ombrix-warm  # the first window was made (only on a display)

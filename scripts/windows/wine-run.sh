@@ -8,6 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/wine-prefix.sh"
+# shellcheck source=scripts/windows/wine-env.sh
 . "$here/wine-env.sh"
 out=$(mktemp)
 err=$(mktemp)
@@ -15,7 +16,7 @@ trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2 3; do
   status=0
   wine "$@" > "$out" 2> "$err" || status=$?
-  [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ] && [ "$attempt" -lt 3 ] || break
+  if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -ge 3 ]; then break; fi
   echo "wine-run: $1 ended at its start without a word (exit $status); starting it again" >&2
 done
 cat "$out"

@@ -41,7 +41,7 @@ void FreeAlertSample(int32_t slot) {
 }
 
 // Down from 25 to 1, a step every 20 ms, then the module goes. A program that is closing stops it at once.
-constexpr MusicFade kGameFade = {1, 20, false, true};
+constexpr MusicFade kGameFade = {.lastVolume = 1, .stepMs = 20, .logsFailures = false, .endsOnClose = true};
 
 }  // namespace
 

@@ -4,13 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "common/log.h"
 #include "platform/core/core_files.h"
-#include "resources/game_file.h"
 
-JfDirectoryList JfDirectory;
+std::vector<JfDirEntry> JfDirectory;
 bool JfEnabled = false;
 
 namespace {
@@ -19,13 +17,6 @@ uint8_t RotateRight(uint8_t byte) {
 }
 uint8_t RotateLeft(uint8_t byte) {
   return static_cast<uint8_t>((byte << kJfNameRotation) | (byte >> (8 - kJfNameRotation)));
-}
-
-char* CopyText(const char* text) {
-  const size_t length = std::strlen(text);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy != nullptr) std::memcpy(copy, text, length + 1);
-  return copy;
 }
 
 bool ReadInt32(std::FILE* file, int32_t* value) {
@@ -48,20 +39,6 @@ bool ReadStoredName(std::FILE* file, char (&name)[kJfMaxNameBytes]) {
   return false;
 }
 
-bool AppendEntry(const char* name, const char* path, int32_t offset, int32_t size) {
-  JfDirEntry* entry = new (std::nothrow) JfDirEntry{CopyText(name), CopyText(path), offset, size, nullptr};
-  if (entry == nullptr) return false;
-  if (entry->name == nullptr || entry->archivePath == nullptr) {
-    delete[] entry->name;
-    delete[] entry->archivePath;
-    delete entry;
-    return false;
-  }
-  (JfDirectory.tail != nullptr ? JfDirectory.tail->next : JfDirectory.head) = entry;
-  JfDirectory.tail = entry;
-  return true;
-}
-
 void ReadDirectory(std::FILE* file, const char* path, uint8_t key) {
   char name[kJfMaxNameBytes];
   while (ReadStoredName(file, name)) {
@@ -72,7 +49,7 @@ void ReadDirectory(std::FILE* file, const char* path, uint8_t key) {
       LogPrintf("ERROR - Cannot read from JF-file '%s'! - %s", path, std::strerror(errno));
       return;
     }
-    if (!AppendEntry(name, path, offset, size)) return;
+    JfDirectory.push_back(JfDirEntry{name, path, offset, size});
   }
 }
 
@@ -125,50 +102,45 @@ void JfOpenArchive(const char* path) {
   }
   ReadArchive(file, path);
   std::fclose(file);
-  if (JfDirectory.head != nullptr) JfEnabled = true;
+  if (!JfDirectory.empty()) JfEnabled = true;
 }
 
-JfDirEntry* JfFindEntry(const char* name) {
+const JfDirEntry* JfFindEntry(const char* name) {
   if (!JfEnabled || name == nullptr) return nullptr;
-  for (JfDirEntry* entry = JfDirectory.head; entry != nullptr; entry = entry->next) {
-    if (std::strcmp(entry->name, name) == 0) return entry;
+  for (const JfDirEntry& entry : JfDirectory) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
-std::FILE* JfOpen(const char* name, const char* mode) {
+JfMember JfOpen(const char* name, const char* mode) {
   if (!JfEnabled) {
     LogPrintf("JF not enabled..");
-    return nullptr;
+    return {};
   }
   if (!IsMemberMode(mode)) {
     LogPrintf("Error in JfOpen - Bad open mode");
-    return nullptr;
+    return {};
   }
   const JfDirEntry* entry = JfFindEntry(name);
   if (entry == nullptr) {
     LogPrintf("Error in JfOpen - cannot find file");
-    return nullptr;
+    return {};
   }
-  std::FILE* file = HostOpen(entry->archivePath, mode);
+  std::FILE* file = HostOpen(entry->archivePath.c_str(), mode);
   if (file == nullptr) {
     LogPrintf("Error in JfOpen - cannot open JF file");
-    return nullptr;
+    return {};
   }
   if (std::fseek(file, entry->offset, SEEK_SET) != 0) {
     LogPrintf("Error in JfOpen - cannot seek to position");
     std::fclose(file);
-    return nullptr;
-  }
-  RegisterOpenMember(file, entry->offset, entry->size);
-  if (FindOpenMember(file) == nullptr) {  // unregistered it would read the whole archive
-    std::fclose(file);
-    return nullptr;
+    return {};
   }
   // The stream's identity is its file descriptor.
-  LogPrintf("The joined file '%s' was opened... (fpos=%i,fsize=%i,fp=%i)", entry->name, entry->offset, entry->size,
-            fileno(file));
-  return file;
+  LogPrintf("The joined file '%s' was opened... (fpos=%i,fsize=%i,fp=%i)", entry->name.c_str(), entry->offset,
+            entry->size, fileno(file));
+  return JfMember{file, entry->offset, entry->size};
 }
 
 void JfEncodeName(char* name, uint8_t key) {
@@ -187,13 +159,6 @@ void JfDecodeName(char* name, uint8_t key) {
 }
 
 void JfResetArchive() {
-  while (JfDirEntry* entry = JfDirectory.head) {
-    JfDirectory.head = entry->next;
-    delete[] entry->name;
-    delete[] entry->archivePath;
-    delete entry;
-  }
-  JfDirectory.tail = nullptr;
+  JfDirectory.clear();
   JfEnabled = false;
-  ForgetOpenMembers();
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Name encoding rotates each byte right by this many bits before adding the key.
 constexpr int kJfNameRotation = 3;
@@ -10,25 +12,29 @@ constexpr int kJfMaxNameBytes = 100;  // a stored name and its 0 byte, at most
 constexpr char kJfMagic[4] = {'M', 'O', 'J', 'F'};
 
 struct JfDirEntry {
-  char* name;         // decoded, owned
-  char* archivePath;  // owned copy of the path given to JfOpenArchive
+  std::string name;         // decoded
+  std::string archivePath;  // the path given to JfOpenArchive
   int32_t offset;
   int32_t size;
-  JfDirEntry* next;
 };
-struct JfDirectoryList {
-  JfDirEntry* head = nullptr;
-  JfDirEntry* tail = nullptr;
-};
-extern JfDirectoryList JfDirectory;
+// Every archive's entries in the order of their files, each archive's after the one before.
+extern std::vector<JfDirEntry> JfDirectory;
 extern bool JfEnabled;
+
+// An opened member: a stream of its own on the archive file, at the member's first byte, and the
+// member's window there. The stream is null when the member did not open.
+struct JfMember {
+  std::FILE* stream = nullptr;
+  int32_t offset = 0;
+  int32_t size = 0;
+};
 
 // Reads the archive's directory; its outcome shows in JfEnabled and the log.
 void JfOpenArchive(const char* path);
 // First entry of that exact name (case-sensitive); null while the archive is disabled.
-JfDirEntry* JfFindEntry(const char* name);
-// A stream at the member's first byte, registered as a member handle; null otherwise.
-std::FILE* JfOpen(const char* name, const char* mode);
+const JfDirEntry* JfFindEntry(const char* name);
+// The member of that name, opened for reading, after its log line; a null stream otherwise.
+JfMember JfOpen(const char* name, const char* mode);
 
 // In place, up to the terminating 0 byte.
 void JfEncodeName(char* name, uint8_t key);

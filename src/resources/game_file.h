@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <cstdio>
 
-// A handle is a standard stream; for an archive member it is a stream on the archive file whose
-// reads, seeks and positions are confined to the member's window.
-using GameFile = std::FILE*;
+// An open game file, a value: its stream and, for an archive member, the member's window inside the
+// archive file, to which its reads, seeks and positions are confined. A handle without a stream is
+// none, and compares equal to nullptr.
+struct GameFile {
+  std::FILE* stream = nullptr;
+  bool member = false;
+  int32_t windowStart = 0;  // the member's first byte in the archive file
+  int32_t windowSize = 0;
 
-// Archive member first (JfOpen), then the plain file of the same name. Null when neither opens.
+  GameFile() = default;
+  GameFile(std::nullptr_t) {}  // none
+  friend bool operator==(const GameFile& file, std::nullptr_t) { return file.stream == nullptr; }
+};
+
+// Archive member first (JfOpen), then the plain file of the same name. None when neither opens.
 GameFile GameFileOpen(const char* name, const char* mode);
 // Whole elements read; a member never reads past its window (a partial element is not read).
 size_t GameFileRead(void* buffer, size_t elementSize, size_t count, GameFile file);
@@ -18,25 +28,5 @@ size_t GameFileRead(void* buffer, size_t elementSize, size_t count, GameFile fil
 int GameFileSeek(GameFile file, long offset, int origin);
 // Position (member-relative for members), or -1.
 long GameFileTell(GameFile file);
-// 0 on success.
+// 0 on success; the stream is closed once, whatever it was.
 int GameFileClose(GameFile file);
-
-// The registry of open member handles, in order of opening.
-struct OpenMember {
-  GameFile handle;
-  int32_t windowStart;
-  int32_t windowSize;
-  OpenMember* next;
-};
-struct OpenMemberRegistry {
-  OpenMember* head = nullptr;
-  OpenMember* tail = nullptr;
-};
-extern OpenMemberRegistry OpenMemberList;
-// Called by JfOpen.
-void RegisterOpenMember(GameFile handle, int32_t windowStart, int32_t windowSize);
-// The first entry of that handle, or null (JfOpen checks its registration with it).
-const OpenMember* FindOpenMember(GameFile handle);
-// Drops every entry without closing the streams: their handles count as plain from then on
-// (the archive's reset for tests).
-void ForgetOpenMembers();

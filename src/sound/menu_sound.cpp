@@ -12,7 +12,7 @@ constexpr int kMoveSlot = 1;
 constexpr int kSelectSlot = 2;
 constexpr int kMenuPriority = 150;  // above the game's sounds
 // About 260 ms of busy waiting: 26 volume steps from 25 down to 0, then stop and free.
-constexpr MusicFade kMenuFade = {0, 10, true, false};
+constexpr MusicFade kMenuFade = {.lastVolume = 0, .stepMs = 10, .logsFailures = true, .endsOnClose = false};
 
 // Loads a menu sample into its slot (releasing what the game left there); a failure turns the
 // sound effects off for the rest of the run.

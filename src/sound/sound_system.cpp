@@ -50,9 +50,9 @@ struct TakeDownStep {
   const char* failed;
 };
 constexpr TakeDownStep kTakeDownSteps[] = {
-    {KitCloseChannels, "All channels closed..", "Error closing sound channels..."},
-    {KitStopBackgroundPlay, "Background playing stopped..", "Error stopping background play..."},
-    {KitClose, "Midas system succesfully shut down..", "Error closing down MIDAS system..."},
+    {.run = KitCloseChannels, .done = "All channels closed..", .failed = "Error closing sound channels..."},
+    {.run = KitStopBackgroundPlay, .done = "Background playing stopped..", .failed = "Error stopping background play..."},
+    {.run = KitClose, .done = "Midas system succesfully shut down..", .failed = "Error closing down MIDAS system..."},
 };
 
 void Report(bool ok, const char* done, const char* failed) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop/loop_start.h"
 #include "writers/pcx_writer.h"
 #include "writers/wave_writer.h"
 
@@ -142,10 +143,11 @@ inline std::vector<std::string> EmptyCorpusDirs(int argc, char** argv) {
   return dirs;
 }
 
-// For LLVMFuzzerInitialize: writes `seeds` as files seed-0, seed-1, ... into every empty corpus
+// For LLVMFuzzerInitialize: starts the platform as the game's main does, writes `seeds` as files seed-0, seed-1, ... into every empty corpus
 // directory of the command line, and sends crash files to the starting directory unless the
 // command line says where (a crash is written while the work directory is current).
 inline void PrepareRun(int* argc, char*** argv, const std::vector<Bytes>& seeds) {
+  StartPlatform();
   for (const std::string& dir : EmptyCorpusDirs(*argc, *argv)) {
     for (size_t i = 0; i < seeds.size(); ++i) WriteBytes(dir + "/seed-" + std::to_string(i), seeds[i]);
   }

@@ -130,11 +130,11 @@ void Tokens(const char* name, const Window& w) {
 
 void ExerciseMember(const JfDirEntry& entry, const uint8_t* archive, size_t archiveSize) {
   // A later entry of the same name is never opened: the first one answers for the name.
-  if (JfFindEntry(entry.name) != &entry) return;
-  GameFile file = GameFileOpen(entry.name, "rb");
+  if (JfFindEntry(entry.name.c_str()) != &entry) return;
+  GameFile file = GameFileOpen(entry.name.c_str(), "rb");
   if (file == nullptr) return;
   // A member that cannot be reached falls back to a plain file of that name, which may be any path.
-  if (FindOpenMember(file) == nullptr) {
+  if (!file.member) {
     GameFileClose(file);
     return;
   }
@@ -142,9 +142,9 @@ void ExerciseMember(const JfDirEntry& entry, const uint8_t* archive, size_t arch
   if (GameFileTell(file) != 0) Fail("a member opens at a position other than 0", GameFileTell(file));
   ReadWhole(file, w);
   Seeks(file, w);
+  if (file.windowStart != entry.offset || file.windowSize != entry.size) Fail("member window differs", 0);
   GameFileClose(file);
-  if (FindOpenMember(file) != nullptr) Fail("closed member still registered", 0);
-  Tokens(entry.name, w);
+  Tokens(entry.name.c_str(), w);
 }
 
 Bytes Archive(const jffixture::ArchiveBuilder& builder) {
@@ -207,9 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::InWorkDir inWorkDir;
   fuzzsupport::WriteBytes(kArchiveName, data, size);
   JfOpenArchive(kArchiveName);
-  for (const JfDirEntry* entry = JfDirectory.head; entry != nullptr; entry = entry->next) {
-    ExerciseMember(*entry, data, size);
-  }
+  for (const JfDirEntry& entry : JfDirectory) ExerciseMember(entry, data, size);
   JfResetArchive();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/display/display_headless.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_test_mode.h"
+#include "platform/loop/loop_start.h"
 #include "resources/archive.h"
 #include "sound/sound_system.h"
 #include "support/test_support.h"
@@ -165,6 +166,7 @@ fs::path ArtefactsDir() {
 }
 
 Outcome RunProgram(const Run& run) {
+  StartPlatform();  // as main() starts it; a no-op from the second run on
   testsupport::ScratchDir scratch;
   if (run.copyGameDirectory) CopyGameDirectory(run);
   const fs::path logFile = run.logFile.empty() ? fs::path(kScratchLog) : run.logFile;

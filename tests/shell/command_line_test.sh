@@ -30,8 +30,10 @@ for option in --version --help; do
   elif [ -e "$work/game/data/vexlin.log" ] || [ -n "$(ls -A "$work/home")" ]; then fault "ombrix $option wrote a log"
   else passed=$((passed + 1)); fi
 done
-[ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.log" "$work/out" &&
-  grep -qF "man 6 ombrix" "$work/out" || fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
+if ! { [ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.log" "$work/out" &&
+       grep -qF "man 6 ombrix" "$work/out"; }; then
+  fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
+fi
 
 # The version everywhere it is shown.
 shown=(

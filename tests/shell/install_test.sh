@@ -61,7 +61,7 @@ sed 's/^level .*/level 3/' "$installed/share/ombrix/vexlin.cfg" >"$home/.config/
   timeout 300 "$build/tests/ombrix_installed_session" --program="$installed/bin/ombrix" --home="$home" \
     --log="$home/.local/state/ombrix/vexlin.log") >"$work/session.out" 2>&1 ||
   fail "the session with the player's settings failed: $(tail -n 20 "$work/session.out")"
-grep -qx '****** Changing level to level 3' "$home/.local/state/ombrix/vexlin.log" || fail "the player's own settings were not read"
+grep -qxF '****** Changing level to level 3' "$home/.local/state/ombrix/vexlin.log" || fail "the player's own settings were not read"
 
 [ -f "$manifest" ] || fail "no install manifest"
 DESTDIR="$destdir" "$(dirname "$0")/../../scripts/uninstall.sh" "$manifest" >/dev/null

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The rooms of src/ include downward only, in the order below, and never the tools' writers; inside
 # the platform its floors do the same: the core, then the devices, then the loop on top. A device
-# includes another device only where the order below allows it (the mouse maps window points, the
-# video draws on display surfaces).
+# includes no other device (device_uses would name a pair allowed to); what one needs of another
+# reaches it from the core or through the loop's hooks.
 #   room_order_test.sh [BUILD_DIR]   checks this tree, then that the check fails on a planted
 #                                    upward include
 #   room_order_test.sh --check ROOT  checks ROOT/src only: each include that runs upward is
@@ -11,10 +11,11 @@
 set -euo pipefail
 rooms=(platform common resources graphics video sound game app)
 floors=(core:1 display:2 input:2 sound:2 video:2 loop:3)
-device_uses=(input:display video:display)
+device_uses=()
 
 check() {  # root: prints each fault; fails when there is one
-  local root=$1
+  local root=$1 sources
+  mapfile -t sources < <(find "$root/src" -name '*.cpp' -o -name '*.h' | sort)
   awk -v order="${rooms[*]}" -v floorlist="${floors[*]}" -v uses="${device_uses[*]}" -v prefix="$root/src/" '
     BEGIN {
       n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i
@@ -68,7 +69,7 @@ check() {  # root: prints each fault; fails when there is one
       }
     }
     END { exit faults > 0 }
-  ' $(find "$root/src" -name '*.cpp' -o -name '*.h' | sort)
+  ' "${sources[@]}"
 }
 
 if [ "${1:-}" = "--check" ]; then

@@ -40,7 +40,7 @@ cases=(
 expected_lacking=()
 for c in "${cases[@]}"; do
   IFS='|' read -r file before after <<<"$c"
-  printf "$before" >"$plant/$file"
+  printf '%b' "$before" >"$plant/$file"
   [ "$before" = "$after" ] || expected_lacking+=("$file")
 done
 chmod +x "$plant/scripts/run.sh"
@@ -55,7 +55,7 @@ if "$spdx" check "$plant" >/dev/null; then fault "check passed a tree that lacks
 wrong=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file before after <<<"$c"
-  if [ "$(cat "$plant/$file"; echo x)" != "$(printf "$after"; echo x)" ]; then
+  if [ "$(cat "$plant/$file"; echo x)" != "$(printf '%b' "$after"; echo x)" ]; then
     echo "after add twice, $file holds:"; cat "$plant/$file"; wrong=1
   fi
 done

@@ -8,10 +8,11 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_pause_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
+# shellcheck source=tests/shell/lib/xserver.sh
 source "$(dirname "$0")/lib/xserver.sh"
 require_tools Xvfb xdotool xwd convert compare xlogo
 copy_game "$build"
-start_xserver
+start_xserver 1280x1024
 
 log="$work/data/vexlin.log"
 # Waits until the log has a line with $1 (fixed string), at most $2 seconds.
@@ -44,7 +45,7 @@ brightest() { convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -format
 wait_brightness() {
   for _ in $(seq $(($3 * 5))); do
     shot now
-    [ "$(brightness now)" "$1" "$2" ] && return 0
+    test "$(brightness now)" "$1" "$2" && return 0
     sleep 0.2
   done
   echo "the picture's brightness stayed at $(brightness now) (wanted $1 $2)"

@@ -9,10 +9,11 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_play_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
+# shellcheck source=tests/shell/lib/xserver.sh
 source "$(dirname "$0")/lib/xserver.sh"
 require_tools Xvfb xdotool xwd convert compare
 copy_game "$build"
-start_xserver
+start_xserver 1280x1024
 
 log="$work/data/vexlin.log"
 limit=90  # seconds any one effect may take: generous for a sanitizer build beside a full load
@@ -29,6 +30,7 @@ expect_count() {
 shot() { xwd -root -silent | convert xwd:- "$artefacts/$1"; }
 # The window's place and size as "X Y WIDTH HEIGHT".
 geometry() {
+  # shellcheck disable=SC2034 # the eval sets all six; only four are used
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "$X $Y $WIDTH $HEIGHT"

@@ -8,6 +8,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: xserver_window_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
 mkdir -p "$artefacts"
+# shellcheck source=tests/shell/lib/xserver.sh
 source "$(dirname "$0")/lib/xserver.sh"
 require_tools Xvfb xdotool xwd xprop xwininfo convert compare openbox
 copy_game "$build"
@@ -23,6 +24,7 @@ fail() {
   exit 1
 }
 geometry() {
+  # shellcheck disable=SC2034 # the eval sets all six; only four are used
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "$X $Y $WIDTH $HEIGHT"
@@ -65,7 +67,9 @@ distance_from_windowed() {
 expect_picture_at() {
   local distance rest x y w h
   distance=$(distance_from_windowed "$1" "$2")
-  [ -n "$distance" ] && [ "$distance" -le 30 ] || fail "$1 does not show the game's picture at $2 (distance $distance)"
+  if [ -z "$distance" ] || [ "$distance" -gt 30 ]; then
+    fail "$1 does not show the game's picture at $2 (distance $distance)"
+  fi
   w=${2%%x*}; rest=${2#*x}; h=${rest%%+*}; rest=${rest#*+}; x=${rest%%+*}; y=${rest#*+}
   # The bars: black left and right of the picture (a 4:3 picture in a wider output).
   if [ "$x" -gt 0 ]; then
@@ -87,9 +91,10 @@ expect_cursor_under_pointer() {
   Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
   eval "$(xdotool getmouselocation --shell | sed 's/^X=/x=/; s/^Y=/y=/; /^[xy]=/!d')"
   pointer_x=$((x - X)) pointer_y=$((y - Y))
-  [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
-    [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ] ||
+  if ! { [ $((cursor_x - pointer_x)) -ge -4 ] && [ $((cursor_x - pointer_x)) -le 4 ] &&
+         [ $((cursor_y - pointer_y)) -ge -4 ] && [ $((cursor_y - pointer_y)) -le 4 ]; }; then
     fail "$1: the drawn cursor stands at $cursor_x,$cursor_y, the pointer at $pointer_x,$pointer_y"
+  fi
 }
 
 stop_run() {

@@ -21,6 +21,7 @@
 #include "platform/input/input_keys.h"
 #include "platform/core/core_test_mode.h"
 #include "program/autoplayer.h"
+#include "platform/loop/loop_start.h"
 #include "program/program_harness.h"
 #include "resources/best_scores.h"
 #include "soak/process_memory.h"
@@ -424,6 +425,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ombrix_soak [--games=N] [--seed=S] [--verbose] [--full-scores]\n");
     return 2;
   }
+  StartPlatform();
   const auto started = std::chrono::steady_clock::now();
   const std::vector<RunPlan> plan = MakePlan(arguments.games, arguments.seed);
   Soak soak(arguments.seed);

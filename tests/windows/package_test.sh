@@ -7,6 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$1" && pwd)
+# shellcheck source=scripts/windows/wine-env.sh
 . "$here/../../scripts/windows/wine-env.sh"
 # Only what the packages hold: not the libraries' own folders.
 unset WINEPATH

@@ -12,7 +12,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
+# shellcheck source=scripts/windows/wine-env.sh
 . "$here/../../scripts/windows/wine-env.sh"
+# shellcheck source=tests/shell/lib/steps.sh
 . "$here/../shell/lib/steps.sh"
 artefacts=$windows/test-artefacts
 mkdir -p "$artefacts"
@@ -23,7 +25,7 @@ game_pid=""
 x_pids=()
 stop() {
   local pid
-  for pid in "$game_pid" "${x_pids[@]}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  for pid in "$game_pid" "${x_pids[@]}"; do if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; done
   rm -rf "$work"
 }
 trap stop EXIT

@@ -45,8 +45,8 @@ struct Builtin {
 std::string Version(std::span<const ExtraOption>) { return VersionText(); }
 
 constexpr Builtin kBuiltins[] = {
-    {"--help", "print this help and exit", HelpText},
-    {"--version", "print the name and version and exit", Version},
+    {.name = "--help", .help = "print this help and exit", .text = HelpText},
+    {.name = "--version", .help = "print the name and version and exit", .text = Version},
 };
 
 void AddOptionLine(std::string& text, const char* name, const char* help) {

@@ -18,9 +18,7 @@ State data;
 void AddEventListener(EventListener listener) { data.listeners.push_back(listener); }
 void AddTestTickListener(TestTickListener listener) { data.testListeners.push_back(listener); }
 
-void ListenOnce(bool* listening, const DeviceHooks& hooks) {
-  if (*listening) return;
-  *listening = true;
+void Listen(const DeviceHooks& hooks) {
   AddEventListener(hooks.onEvent);
   AddTestTickListener(hooks.onTestTick);
   testmode::AddResetHook(hooks.onTestReset);

@@ -9,7 +9,7 @@ union SDL_Event;
 
 namespace events {
 
-// Listeners see every SDL event, in registration order, before the pump's own handling.
+// Listeners see every SDL event, in the order the loop's start-up signed them up, before the pump's own handling.
 using EventListener = void (*)(const SDL_Event& event);
 void AddEventListener(EventListener listener);
 // Called on every test-mode pump pass with the current virtual time (mouse scripts, for instance).
@@ -17,13 +17,13 @@ using TestTickListener = void (*)(uint32_t now);
 void AddTestTickListener(TestTickListener listener);
 
 // A device that follows SDL's events and the test clock and is put back when the test back end
-// comes or goes: its three hooks registered the first time it asks, and never again after that.
+// comes or goes: the loop's start-up signs its three hooks up, once, in its fixed place in the list.
 struct DeviceHooks {
   EventListener onEvent;
   TestTickListener onTestTick;
   void (*onTestReset)();
 };
-void ListenOnce(bool* listening, const DeviceHooks& hooks);
+void Listen(const DeviceHooks& hooks);
 
 // For the pump: everyone signed up, in order.
 const std::vector<EventListener>& EventListeners();

@@ -35,16 +35,9 @@ constexpr std::string_view kScoresName = "data/scores.txt";  // and its companio
 struct Places {
   bool found = false;
   HostPlaces places;
-  std::optional<HostSetting> testSetting;
 };
 Places data;
 
-void ResetPlaces() { data = Places{}; }
-
-void EnsureRegistered() {
-  static const bool registered = (testmode::AddResetHook(ResetPlaces), true);
-  (void)registered;
-}
 
 bool HasSettings(const fs::path& dir) {
   std::error_code error;
@@ -63,7 +56,6 @@ std::string UserFolder(const std::string& variable, const std::string& home, con
 }
 
 const HostPlaces& CurrentPlaces() {
-  EnsureRegistered();
   if (!data.found) {
     data.places = host::Installed().places();
     data.found = true;
@@ -154,7 +146,7 @@ std::FILE* HostOpen(const char* gameName, const char* mode) {
 
 namespace files::internal {
 
-const HostSetting* TestSetting() { return data.testSetting ? &*data.testSetting : nullptr; }
+void ForgetPlaces() { data = Places{}; }
 
 fs::path FsPath(const std::string& path) {
   return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
@@ -166,13 +158,3 @@ std::string Utf8(const fs::path& path) {
 }
 
 }  // namespace files::internal
-
-namespace filestest {
-
-void UseHostSetting(const HostSetting& setting) {
-  EnsureRegistered();
-  data.testSetting = setting;
-  data.found = false;
-}
-
-}  // namespace filestest

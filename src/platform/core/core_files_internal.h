@@ -8,8 +8,11 @@
 
 namespace files::internal {
 
-// The setting a test gave (filestest::UseHostSetting); null when none.
+// The places are found again on the next file name asked (core_files.cpp).
+void ForgetPlaces();
+// The setting a test gave (filestest::UseHostSetting, core_files_headless.cpp); null when none.
 const HostSetting* TestSetting();
+void ResetTestSetting();  // on every install and removal of test mode
 
 // Paths are UTF-8 strings throughout the game; where the system's own calls take wide names (Windows)
 // they are converted on the way, elsewhere the bytes pass as they are.

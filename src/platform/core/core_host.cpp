@@ -2,13 +2,15 @@
 // Which of the core's back ends is in.
 #include "platform/core/core_host.h"
 
+#include "platform/core/core_back_end.h"
+
 namespace host {
 namespace {
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 }
 
 const BackEnd& Installed() { return *installed; }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 }  // namespace host

@@ -23,6 +23,14 @@ std::string TestPlayer() { return "player"; }
 
 }  // namespace
 
-const BackEnd kHeadless{TakeTick, testmode::Now, Step, Moment, Record, Places, TestPlayer};
+const BackEnd kHeadless{
+    .takeTick = TakeTick,
+    .now = testmode::Now,
+    .keyQuestion = Step,
+    .holdMoment = Moment,
+    .showMessage = Record,
+    .places = Places,
+    .loginName = TestPlayer,
+};
 
 }  // namespace host

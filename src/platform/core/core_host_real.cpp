@@ -35,6 +35,14 @@ HostPlaces Places() { return FindHostPlaces(ProgramSetting()); }
 
 }  // namespace
 
-const BackEnd kReal{SteadyMilliseconds, SteadyMilliseconds, Nothing, Sleep, ShowMessage, Places, SystemLoginName};
+const BackEnd kReal{
+    .takeTick = SteadyMilliseconds,
+    .now = SteadyMilliseconds,
+    .keyQuestion = Nothing,
+    .holdMoment = Sleep,
+    .showMessage = ShowMessage,
+    .places = Places,
+    .loginName = SystemLoginName,
+};
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the loop does around the questions that the core and the devices answer. The floors below
-// the loop never include it: they call it through these hooks, which the loop fills in once, at
-// start-up (loop/loop_start.cpp); until then every hook does nothing.
+// What the loop does around the questions that the core and the devices answer, and what one
+// device offers another (the display's pointer mapping, for the mouse). The floors below
+// the loop never include it: they call it through these hooks, which the loop's start-up
+// (StartPlatform, loop/loop_start.h) fills in once. A hook asked before that stops the program.
 #pragma once
 #include <cstdint>
 
@@ -27,12 +28,18 @@ struct Hooks {
   bool (*pausedAnyThread)();
   // The test back end's key script: the key goes down or up, as the keyboard would move it.
   void (*scriptKey)(int virtualKey, bool down);
-  // The test back end comes or goes: the key state is cleared.
-  void (*resetKeys)();
+  // A point of the window in game pixels (the display's mapping, for the mouse); false in the
+  // black border, the game point then the nearest pixel inside.
+  bool (*windowToGame)(int windowX, int windowY, int* gameX, int* gameY);
+  // The pointer put over a game pixel (the display's, for the mouse's SetCursorPos).
+  void (*movePointer)(int gameX, int gameY);
 };
 
-// The hooks as installed (each a do-nothing until the loop starts).
+// The hooks as installed. Asked before the loop's start-up, it says so on standard error and
+// aborts: a program that forgot StartPlatform would otherwise play on with half a platform.
 const Hooks& Loop();
 void Install(const Hooks& hooks);
+// Stops the program the same way when `asker` comes before the start-up (test mode's Install).
+void RequireStart(const char* asker);
 
 }  // namespace loophooks

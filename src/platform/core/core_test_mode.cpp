@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/core/core_host.h"
 #include "platform/core/core_loop_hooks.h"
 #include "platform/core/core_rand.h"
 #include "platform/core/core_test_mode_internal.h"
@@ -34,7 +33,6 @@ void ResetEverything() {
   data.messageBoxes.clear();
   data.actions.clear();
   ResetRand();
-  loophooks::Loop().resetKeys();
   internal::ResetWindows();
   for (ResetHook hook : Hooks()) hook();
 }
@@ -46,13 +44,13 @@ std::vector<BackEndSwitch>& Switches() {
 
 // The back ends are chosen here, once: the headless ones while installed, the real ones otherwise.
 void UseHeadless(bool headless) {
-  host::UseHeadless(headless);
   for (BackEndSwitch use : Switches()) use(headless);
 }
 
 }  // namespace
 
 void Install(const Options& options) {
+  loophooks::RequireStart("testmode::Install");
   data.active = true;
   data.now = options.clockStart;
   data.step = options.clockStep;

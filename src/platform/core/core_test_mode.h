@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The test back end: virtual clock, scripted keys, no window, nothing read from the environment.
-// Only test code installs it; the shipped program never does. Other platform modules add their
-// own test switches (headless display, mouse script, rendered sound) in their own headers and
-// register a reset with AddResetHook so that Remove() puts everything back.
+// Only test code installs it; the shipped program never does. Other platform modules keep their
+// own test switches (headless display, mouse script, rendered sound) in their headless files, and
+// the loop's start-up signs up their resets with AddResetHook so that Remove() puts everything back.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -47,13 +47,12 @@ void At(uint32_t time, std::function<void()> action);
 // Message boxes shown while in test mode, in order (their texts).
 const std::vector<std::string>& MessageBoxes();
 
-// The devices' and the loop's back-end choice (the loop's start-up signs each one up): called with
-// true on Install, before the resets, and with false on Remove, after them. The core's own
-// (core_host.h) is chosen the same way.
+// Each back-end slot's choice, the core's first (the loop's start-up signs each one up): called
+// with true on Install, before the resets, and with false on Remove, after them.
 using BackEndSwitch = void (*)(bool headless);
 void AddBackEndSwitch(BackEndSwitch use);
 
-// Modules register their reset to run on Install and Remove.
+// The resets that run on Install and Remove, in the order the loop's start-up signed them up.
 using ResetHook = void (*)();
 void AddResetHook(ResetHook hook);
 

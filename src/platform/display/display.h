@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/core_results.h"
 #include "platform/core/core_window.h"
-
-using HRESULT = int32_t;
 
 namespace display {
 struct BackEnd;  // display_internal.h

@@ -21,54 +21,26 @@ struct Switches {
 Switches data;
 IDirectDraw* currentDevice = nullptr;
 
-void ResetSwitches() {
+}  // namespace
+
+void display::internal::ResetSwitches() {
   data = Switches{};
   currentDevice = nullptr;  // a device a test leaked stays alive but is no longer "current"
   display::internal::NoteGameSize(0, 0);
 }
 
-// Registers the reset the first time any switch or query is used.
-void EnsureRegistered() {
-  static const bool registered = [] {
-    testmode::AddResetHook(ResetSwitches);
-    return true;
-  }();
-  (void)registered;
-}
-
-}  // namespace
-
 namespace displaytest {
 
 void Refuse32Bits() {
-  EnsureRegistered();
   data.refuse32 = true;
 }
-void RefuseAllDepths() {
-  EnsureRegistered();
-  data.refuseAll = true;
-}
-void FailSurfaceCreation(int n) {
-  EnsureRegistered();
-  data.failCreationAt = n;
-}
+void RefuseAllDepths() { data.refuseAll = true; }
+void FailSurfaceCreation(int n) { data.failCreationAt = n; }
 int SurfaceCreations() { return data.creations; }
-void ReportDepth(int bitsPerPixel) {
-  EnsureRegistered();
-  data.reportedDepth = bitsPerPixel;
-}
-void FailDirectDrawCreate() {
-  EnsureRegistered();
-  data.failCreate = true;
-}
-void FailNextLock(IDirectDrawSurface* surface) {
-  EnsureRegistered();
-  data.failLockOf = surface;
-}
-void AcceptInvisibleVideo(bool accept) {
-  EnsureRegistered();
-  data.acceptInvisible = accept;
-}
+void ReportDepth(int bitsPerPixel) { data.reportedDepth = bitsPerPixel; }
+void FailDirectDrawCreate() { data.failCreate = true; }
+void FailNextLock(IDirectDrawSurface* surface) { data.failLockOf = surface; }
+void AcceptInvisibleVideo(bool accept) { data.acceptInvisible = accept; }
 IDirectDraw* Device() { return currentDevice; }
 IDirectDrawSurface* Primary() { return currentDevice ? currentDevice->Primary() : nullptr; }
 
@@ -87,7 +59,6 @@ int SetMode(int, int, int depth, bool*) {
 }
 
 bool SurfaceMayBeMade() {
-  EnsureRegistered();
   ++data.creations;
   return data.creations != data.failCreationAt;
 }
@@ -106,14 +77,20 @@ void SurfaceGone(const IDirectDrawSurface* surface) {
 
 namespace display {
 
-const BackEnd kHeadless{Start, Nothing, SetMode, SurfaceMayBeMade, LockFails, SurfaceGone};
+const BackEnd kHeadless{
+    .start = Start,
+    .stop = Nothing,
+    .setMode = SetMode,
+    .surfaceMayBeMade = SurfaceMayBeMade,
+    .lockFails = LockFails,
+    .surfaceGone = SurfaceGone,
+};
 
 }  // namespace display
 
 namespace display::internal {
 
 void SetCurrentDevice(IDirectDraw* device) {
-  EnsureRegistered();
   currentDevice = device;
 }
 

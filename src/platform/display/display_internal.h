@@ -53,4 +53,7 @@ void ShowSurface(IDirectDrawSurface* primary);  // the surface the window presen
 void MarkDirty(const RECT* area = nullptr);  // the primary changed there (null: all of it)
 void NoteGameSize(int width, int height); // the display mode's size, for the window-to-game mapping
 
+// The headless display's switches cleared (display_headless.cpp; on every install and removal of test mode).
+void ResetSwitches();
+
 }  // namespace display::internal

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The display's real back end: SDL's video and the window presenter; and which back end is in.
+#include "platform/core/core_back_end.h"
 #include "platform/display/display_internal.h"
 
 namespace display {
@@ -20,14 +21,21 @@ bool Yes() { return true; }
 bool No(const IDirectDrawSurface*) { return false; }
 void Nothing(const IDirectDrawSurface*) {}
 
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 
 }  // namespace
 
-const BackEnd kReal{Start, internal::StopVideo, SetMode, Yes, No, Nothing};
+const BackEnd kReal{
+    .start = Start,
+    .stop = internal::StopVideo,
+    .setMode = SetMode,
+    .surfaceMayBeMade = Yes,
+    .lockFails = No,
+    .surfaceGone = Nothing,
+};
 
 const BackEnd& Installed() { return *installed; }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 }  // namespace display

@@ -13,7 +13,6 @@
 #include "platform/input/input_keys.h"
 #include "platform/input/input_key_state.h"
 #include "platform/core/core_events.h"
-#include "platform/core/core_test_mode.h"
 
 namespace {
 
@@ -51,11 +50,8 @@ struct Pad {
 
 struct State {
   bool started = false;
-  bool listening = false;
   std::map<int, Pad> pads;            // by SDL's joystick instance id (the test's pad id in test mode)
   std::array<bool, 256> held{};       // what the pads hold together
-  std::vector<PadEvent> script;       // test mode, sorted by time
-  size_t nextEvent = 0;
 };
 State data;
 
@@ -145,55 +141,25 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-void Apply(const PadEvent& event) {
-  switch (event.kind) {
-    case PadEventKind::Plug: Plug(event.pad, nullptr); break;
-    case PadEventKind::Unplug: Unplug(event.pad); break;
-    case PadEventKind::Button: SetButton(event.pad, event.control, event.value != 0); break;
-    case PadEventKind::Axis: SetAxis(event.pad, event.control, event.value); break;
-  }
-}
-
-void OnTestTick(uint32_t now) {
-  while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= now) {
-    Apply(data.script[data.nextEvent++]);
-  }
-}
-
 void Reset() {
   for (auto& [id, pad] : data.pads) {
     if (pad.controller != nullptr) SDL_GameControllerClose(pad.controller);
   }
   const bool started = data.started;
-  const bool listening = data.listening;
   data = State{};
   data.started = started;
-  data.listening = listening;
-}
-
-void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
-
-void Insert(const PadEvent& event) {
-  Listen();
-  const auto pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);
-  const auto at = std::upper_bound(pending, data.script.end(), event,
-                                   [](const PadEvent& a, const PadEvent& b) { return a.time < b.time; });
-  data.script.insert(at, event);
-}
-
-void AtOnce(const PadEvent& event) {
-  Insert(event);
-  OnTestTick(testmode::Now());
+  gamepad::internal::ForgetScript();
 }
 
 }  // namespace
 
 namespace gamepad {
 
+const events::DeviceHooks kDevice{.onEvent = OnEvent, .onTestTick = internal::RunScript, .onTestReset = Reset};
+
 void Start() {
   if (data.started) return;
   data.started = true;
-  Listen();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // failing, the program plays on without controllers
 }
 
@@ -203,23 +169,17 @@ bool Holds(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && data.
 
 }  // namespace gamepad
 
-namespace gamepadtest {
+namespace gamepad::internal {
 
-void AddEvents(const std::vector<PadEvent>& events) {
-  for (const PadEvent& event : events) Insert(event);
+void Apply(const PadEvent& event) {
+  switch (event.kind) {
+    case PadEventKind::Plug: Plug(event.pad, nullptr); break;
+    case PadEventKind::Unplug: Unplug(event.pad); break;
+    case PadEventKind::Button: SetButton(event.pad, event.control, event.value != 0); break;
+    case PadEventKind::Axis: SetAxis(event.pad, event.control, event.value); break;
+  }
 }
 
-void Plug(int pad) { AtOnce({testmode::Now(), pad, PadEventKind::Plug}); }
-void Unplug(int pad) { AtOnce({testmode::Now(), pad, PadEventKind::Unplug}); }
-void Press(int pad, PadButton button) { AtOnce({testmode::Now(), pad, PadEventKind::Button, static_cast<int>(button), 1}); }
-void Release(int pad, PadButton button) { AtOnce({testmode::Now(), pad, PadEventKind::Button, static_cast<int>(button), 0}); }
-void Tilt(int pad, PadAxis axis, int value) { AtOnce({testmode::Now(), pad, PadEventKind::Axis, static_cast<int>(axis), value}); }
+int PluggedCount() { return static_cast<int>(data.pads.size()); }
 
-void TapButton(int pad, PadButton button, uint32_t at, uint32_t holdFor) {
-  Insert({at, pad, PadEventKind::Button, static_cast<int>(button), 1});
-  Insert({at + holdFor, pad, PadEventKind::Button, static_cast<int>(button), 0});
-}
-
-int PluggedPads() { return static_cast<int>(data.pads.size()); }
-
-}  // namespace gamepadtest
+}  // namespace gamepad::internal

@@ -3,10 +3,15 @@
 // Internal to src/platform: the pump asks it; the game only ever sees keys.
 #pragma once
 
+#include "platform/core/core_events.h"
+#include "platform/input/input_gamepad_headless.h"
+
 namespace gamepad {
 
-// Opens SDL's game controller subsystem once and listens to its events (the pump, once SDL's video
-// is up). Controllers already plugged in announce themselves as if plugged in now. Without the
+// The controllers' hooks: SDL's controller events, the pad script, the reset.
+extern const events::DeviceHooks kDevice;
+
+// Opens SDL's game controller subsystem once (the pump, once SDL's video is up). Controllers already plugged in announce themselves as if plugged in now. Without the
 // subsystem the program plays on with the keyboard alone.
 void Start();
 
@@ -17,3 +22,15 @@ bool Holds(int virtualKey);
 bool AnyPlugged();
 
 }  // namespace gamepad
+
+namespace gamepad::internal {
+
+// The pad script's side (input_gamepad_headless.cpp): its due events applied on every test tick,
+// and its state forgotten when the controllers are reset.
+void RunScript(uint32_t now);
+void ForgetScript();
+// What a scripted event does: a pad plugged or pulled out, a button or an axis moved.
+void Apply(const gamepadtest::PadEvent& event);
+int PluggedCount();
+
+}  // namespace gamepad::internal

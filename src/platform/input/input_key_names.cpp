@@ -36,14 +36,6 @@ constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkShift = 0x10, kVkAlt = 0x12
 std::vector<NamedKey> named;
 SDL_Scancode lastPress = SDL_SCANCODE_UNKNOWN;
 
-void EnsureRegistered() {
-  static const bool registered = (testmode::AddResetHook([] {
-    ForgetNamedKeys();
-    ForgetKeyPress();
-  }), true);
-  (void)registered;
-}
-
 // The code the game's own system gives a key it does not read by itself; 0 when it has none here.
 int NewGameKey(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return kVkLetterA + (code - SDL_SCANCODE_A);
@@ -75,7 +67,6 @@ int NewGameKey(SDL_Scancode code) {
 }  // namespace
 
 int GameKeyFromName(const char* name) {
-  EnsureRegistered();
   if (name == nullptr) return 0;
   std::string spelled = name;
   for (char& c : spelled) {
@@ -145,7 +136,6 @@ std::string GameKeyName(int gameKey) {
 }
 
 void NoteKeyPress(int scancode) {
-  EnsureRegistered();
   if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) lastPress = static_cast<SDL_Scancode>(scancode);
 }
 

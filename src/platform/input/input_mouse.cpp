@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/display_window.h"
+#include "platform/core/core_back_end.h"
 #include "platform/input/input_mouse_internal.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_events.h"
@@ -35,20 +35,14 @@ struct State {
   int pointerX = 0, pointerY = 0;
   int cursorX = 0, cursorY = 0;
   RECT area{0, 0, INT32_MAX, INT32_MAX};
-  bool listening = false;
-  // Test mode.
-  std::vector<mousetest::MouseEvent> script;
-  size_t nextEvent = 0;
-  bool failing[6] = {};
-  bool noWheel = false;
 };
 State data;
 
-bool Failing(mousetest::Step step) { return mouse::internal::Installed().fails(step); }
+bool Failing(mousetest::Step step) { return mouse::internal::Faults().fails(step); }
 
 void MoveTo(int windowX, int windowY) {
   int gameX = 0, gameY = 0;
-  DisplayWindowToGame(windowX, windowY, &gameX, &gameY);
+  loophooks::Loop().windowToGame(windowX, windowY, &gameX, &gameY);
   data.pointerX = std::clamp(gameX, data.area.left, std::max(data.area.left, data.area.right - 1));
   data.pointerY = std::clamp(gameY, data.area.top, std::max(data.area.top, data.area.bottom - 1));
   if (!data.havePointer) {  // where the game's cursor is, nobody said: it starts here
@@ -109,23 +103,10 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-void OnTestTick(uint32_t now) {
-  while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= now) {
-    const mousetest::MouseEvent& event = data.script[data.nextEvent++];
-    data.dx += event.dx;
-    data.dy += event.dy;
-    if (!data.noWheel) data.wheel += event.wheel;
-    SetButton(event.button, event.down);
-  }
-}
-
 void ResetMouse() {
-  const bool listening = data.listening;
   data = State{};
-  data.listening = listening;
+  mouse::internal::ForgetScript();
 }
-
-void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, ResetMouse}); }
 
 // Whole game pixels of movement, as much as a read can report; the rest stays for the next read.
 int32_t TakeWhole(double* amount) {
@@ -140,7 +121,6 @@ HRESULT DirectInputCreate(HINSTANCE, uint32_t version, IDirectInput** input, voi
   if (input == nullptr) return DIERR_INVALIDPARAM;
   *input = nullptr;
   if (version < DIRECTINPUT_VERSION_5 || Failing(mousetest::Step::CreateInput)) return DIERR_GENERIC;
-  Listen();
   *input = new IDirectInput();
   return DI_OK;
 }
@@ -217,7 +197,7 @@ void SetCursorPos(int x, int y) {
   data.cursorX = data.pointerX = x;
   data.cursorY = data.pointerY = y;
   data.havePointer = true;
-  DisplayMovePointer(x, y);
+  loophooks::Loop().movePointer(x, y);
 }
 
 void ClipCursor(const RECT* area) {
@@ -227,8 +207,28 @@ void ClipCursor(const RECT* area) {
 }
 
 namespace mouse::internal {
+namespace {
 
-bool Failing(mousetest::Step step) { return data.failing[static_cast<int>(step)]; }
+bool Never(mousetest::Step) { return false; }
+constinit BackEndSlot<StepFaults> installed{&kNoFaults, &kScriptedFaults};
+
+}  // namespace
+
+const StepFaults kNoFaults{.fails = Never};
+
+const StepFaults& Faults() { return *installed; }
+
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
+
+const events::DeviceHooks kDevice{.onEvent = OnEvent, .onTestTick = RunScript, .onTestReset = ResetMouse};
+
+void MoveBy(int32_t dx, int32_t dy, int32_t wheel) {
+  data.dx += dx;
+  data.dy += dy;
+  data.wheel += wheel;
+}
+
+void SetScriptedButton(int button, bool down) { SetButton(button, down); }
 
 void IgnoreHeldButtons() {
   for (int i = 0; i < 4; ++i) {
@@ -236,43 +236,5 @@ void IgnoreHeldButtons() {
     data.clicked[i] = false;
   }
 }
-
-}  // namespace mouse::internal
-
-namespace mousetest {
-
-void SetMouseScript(std::vector<MouseEvent> events) {
-  Listen();
-  std::stable_sort(events.begin(), events.end(),
-                   [](const MouseEvent& a, const MouseEvent& b) { return a.time < b.time; });
-  data.script = std::move(events);
-  data.nextEvent = 0;
-}
-
-void RemoveWheel() {
-  Listen();
-  data.noWheel = true;
-}
-
-void FailStep(Step step) {
-  Listen();
-  data.failing[static_cast<int>(step)] = true;
-}
-
-}  // namespace mousetest
-
-namespace mouse::internal {
-namespace {
-
-bool Never(mousetest::Step) { return false; }
-const BackEnd* installed = &kReal;
-
-}  // namespace
-
-const BackEnd kReal{Never};
-
-const BackEnd& Installed() { return *installed; }
-
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
 
 }  // namespace mouse::internal

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/display/display.h"
+#include "platform/core/core_results.h"
 #include "platform/core/core_window.h"
 
 constexpr HRESULT DI_OK = 0;

@@ -17,16 +17,10 @@
 #include "platform/sound/sound_kit.h"
 #include "platform/core/core_host.h"
 #include "platform/loop/loop_pause_internal.h"
-#include "platform/loop/loop_pause_headless.h"
 #include "platform/loop/loop_pump.h"
 #include "platform/core/core_test_mode.h"
 
 namespace {
-
-struct FocusEvent {
-  uint32_t time;
-  bool focused;
-};
 
 struct State {
   FocusPause what = FocusPause::SoundOnly;
@@ -38,9 +32,6 @@ struct State {
   uint32_t stoppedAt = 0;      // raw time when it stopped
   uint32_t stoodStill = 0;     // raw milliseconds of every finished stop
   bool soundHeld = false;
-  std::vector<FocusEvent> script;  // test mode, sorted by time
-  size_t nextEvent = 0;
-  bool listening = false;
 };
 State data;
 std::atomic<bool> pausedAnyThread{false};
@@ -85,23 +76,15 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-void OnTestTick(uint32_t now) {
-  while (data.nextEvent < data.script.size() && data.script[data.nextEvent].time <= now) {
-    pausing::FocusChanged(data.script[data.nextEvent++].focused);
-  }
-}
-
 void Reset() {
-  const bool listening = data.listening;
   data = State{};
-  data.listening = listening;
   pausedAnyThread.store(false);
+  pausing::ForgetFocusScript();
 }
 
 }  // namespace
 
 void SetFocusPause(FocusPause what) {
-  pausing::Listen();
   data.what = what;
   if (what == FocusPause::SoundOnly) data.keyPaused = false;
   Apply();
@@ -109,7 +92,7 @@ void SetFocusPause(FocusPause what) {
 
 namespace pausing {
 
-void Listen() { events::ListenOnce(&data.listening, {OnEvent, OnTestTick, Reset}); }
+const events::DeviceHooks kDevice{.onEvent = OnEvent, .onTestTick = RunFocusScript, .onTestReset = Reset};
 
 void Pump() {
   pump::Run();
@@ -166,23 +149,8 @@ void VisibilityChanged(bool visible) {
   Apply();
 }
 
-}  // namespace pausing
-
-namespace pausetest {
-
-void LoseFocus(uint32_t away, uint32_t back) {
-  pausing::Listen();
-  back = std::max(back, away);  // a focus that never came back would hold a paused test for ever
-  auto later = [](const FocusEvent& a, const FocusEvent& b) { return a.time < b.time; };
-  auto pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);
-  data.script.insert(std::upper_bound(pending, data.script.end(), FocusEvent{away, false}, later), {away, false});
-  pending = data.script.begin() + static_cast<std::ptrdiff_t>(data.nextEvent);
-  data.script.insert(std::upper_bound(pending, data.script.end(), FocusEvent{back, true}, later), {back, true});
-}
-
-bool Paused() { return pausing::Paused(); }
 bool SoundHeld() { return data.soundHeld; }
 
 uint32_t StoodStill() { return data.stopped ? data.stoodStill + (RawNow() - data.stoppedAt) : data.stoodStill; }
 
-}  // namespace pausetest
+}  // namespace pausing

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/core_events.h"
+
 namespace pausing {
 
-// Registers the pause's event listener (the pump, when SDL's video is up).
-void Listen();
+// The pause's hooks: the window's focus and visibility events, the focus script, the reset.
+extern const events::DeviceHooks kDevice;
 
 // Runs the pump, then holds the caller while everything is paused: the tick count, the key state and
 // the sound status call this in place of the bare pump, so while paused the game's call does not
@@ -35,5 +37,14 @@ bool TakesKeyPress(int virtualKey);
 // The window got or lost the focus, or was minimised or restored.
 void FocusChanged(bool focused);
 void VisibilityChanged(bool visible);
+
+// The sound output is held; the raw milliseconds the game's clock has stood still so far.
+bool SoundHeld();
+uint32_t StoodStill();
+
+// The focus script's side (loop_pause_headless.cpp): its due events applied on every test tick,
+// and its state forgotten when the pause is reset.
+void RunFocusScript(uint32_t now);
+void ForgetFocusScript();
 
 }  // namespace pausing

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "platform/core/core_back_end.h"
 #include "platform/core/core_events.h"
 #include "platform/core/core_window.h"
 #include "platform/display/display_window.h"
@@ -53,7 +54,6 @@ void HandleEvent(const SDL_Event& event) {
 void Work(std::chrono::steady_clock::time_point now, bool drainEvents) {
   data.lastWork = now;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  pausing::Listen();
   gamepad::Start();
   if (drainEvents) {
     SDL_Event event;
@@ -74,17 +74,17 @@ void RunReal() {
 
 void RunRealNow(bool drainEvents) { Work(std::chrono::steady_clock::now(), drainEvents); }
 
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 
 }  // namespace
 
-const BackEnd kReal{RunReal, RunRealNow};
+const BackEnd kReal{.run = RunReal, .runNow = RunRealNow};
 
 void Run() { installed->run(); }
 
 void RunNow(bool drainEvents) { installed->runNow(drainEvents); }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 uint32_t EventsSeen() { return data.events; }
 

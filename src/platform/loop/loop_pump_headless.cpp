@@ -23,6 +23,6 @@ void Nothing(bool) {}
 
 }  // namespace
 
-const BackEnd kHeadless{RunScripts, Nothing};
+const BackEnd kHeadless{.run = RunScripts, .runNow = Nothing};
 
 }  // namespace pump

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/core_back_end.h"
 #include "platform/loop/loop_rest_source.h"
 
 namespace rest {
@@ -44,11 +45,11 @@ struct State {
   bool clockReadSinceRest = true;  // the game read the tick count since the last rest
 };
 State data;
-const Source* installed = &RealSource();  // the back end's: null in test mode, where nothing rests
+constinit BackEndSlot<Source> installed{&kRealSource, nullptr};  // null in test mode, where nothing rests
 const Source* source = nullptr;           // a unit test's, over the back end's
 
 // The source in use; null when nothing rests.
-const Source* Current() { return source != nullptr ? source : installed; }
+const Source* Current() { return source != nullptr ? source : installed.Get(); }
 
 int64_t MillisecondOf(Clock::time_point t) {
   return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
@@ -148,7 +149,7 @@ void SleepUntil(Clock::time_point deadline) {
 }
 
 
-void UseHeadless(bool headless) { installed = headless ? nullptr : &RealSource(); }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 void UseSource(const Source* use) {
   source = use;

@@ -28,11 +28,17 @@ bool WaitForInput(Clock::time_point until) {
 
 void RunPump(bool drainEvents) { pump::RunNow(drainEvents); }
 
-const Source kReal{Now,                WaitForInput,       pump::EventsSeen,  RunPump,
-                   WatchesWindowInput, gamepad::AnyPlugged, DisplayPresentDue, DisplayPresentCount};
-
 }  // namespace
 
-const Source& RealSource() { return kReal; }
+const Source kRealSource{
+    .now = Now,
+    .waitForInput = WaitForInput,
+    .eventsSeen = pump::EventsSeen,
+    .runPump = RunPump,
+    .watchesInput = WatchesWindowInput,
+    .controllerPlugged = gamepad::AnyPlugged,
+    .presentDue = DisplayPresentDue,
+    .presents = DisplayPresentCount,
+};
 
 }  // namespace rest

@@ -6,7 +6,7 @@
 namespace rest {
 
 // The steady clock, the pump, the display's connection and the controllers.
-const Source& RealSource();
+extern const Source kRealSource;
 
 // The system's own waits (loop_rest_linux.cpp: the display's X connection; loop_rest_windows.cpp:
 // SDL's queue). WatchesWindowInput: whether a wait can wake on the window's input now;

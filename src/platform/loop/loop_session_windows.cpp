@@ -7,7 +7,6 @@
 #include <SDL_syswm.h>
 #include <windows.h>
 
-#include "platform/core/core_events.h"
 
 namespace session {
 namespace {
@@ -43,16 +42,13 @@ void Follow(SDL_Window* sdlWindow) {
   followed = window;
 }
 
-// A window made later (or one whose first events came before the first rest) shows in its events.
-void OnEvent(const SDL_Event& event) {
+}  // namespace
+
+void OnWindowEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) Follow(SDL_GetWindowFromID(event.window.windowID));
 }
 
-}  // namespace
-
 void FollowSessionEnd() {
-  static const bool listening = (events::AddEventListener(OnEvent), true);
-  (void)listening;
   // Until a window is followed: the one with the keyboard or the mouse, which a new game window has.
   if (followed != nullptr && IsWindow(followed)) return;
   Follow(SDL_GetKeyboardFocus());

@@ -50,14 +50,6 @@ void TearDown() {
   state = State{};
 }
 
-// The test back end's reset also takes the kit down, whatever a test left behind.
-void ResetForTests() {
-  TearDown();
-  HoldDevice(false);
-  ResetTestBackEnd();
-  deviceLostHandler = nullptr;
-}
-
 // Once the device is gone the kit keeps time itself, so playings still end when they should.
 void WatchDevice() {
   if (!state.running || state.deviceLost) return;
@@ -66,9 +58,16 @@ void WatchDevice() {
   Installed().outputLost();
   if (deviceLostHandler != nullptr) deviceLostHandler();
 }
-const bool resetRegistered = (testmode::AddResetHook(ResetForTests), true);
 
 }  // namespace
+
+// The test back end's reset also takes the kit down, whatever a test left behind.
+void ResetForTests() {
+  TearDown();
+  HoldDevice(false);
+  ResetTestBackEnd();
+  deviceLostHandler = nullptr;
+}
 
 State& Kit() { return state; }
 

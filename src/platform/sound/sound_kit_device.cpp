@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/core_back_end.h"
 #include "platform/sound/sound_kit_internal.h"
 
 namespace kit::internal {
@@ -143,15 +144,26 @@ void NoLoad(uint32_t, const char*) {}
 void NoPlay(uint32_t, uint32_t, uint32_t, int) {}
 void NoEnd(const std::vector<Mixer::Voice>&, size_t) {}
 
-const BackEnd* installed = &kReal;
+constinit BackEndSlot<BackEnd> installed{&kReal, &kHeadless};
 
 }  // namespace
 
-const BackEnd kReal{OpenDevice, DeviceGone,   Lost,   CatchUpLostDevice, StartFrameOnDevice, NeverRefused,
-                    Nothing,    NoLoad,       NoPlay, NoEnd,             Nothing};
+const BackEnd kReal{
+    .open = OpenDevice,
+    .outputGone = DeviceGone,
+    .outputLost = Lost,
+    .catchUp = CatchUpLostDevice,
+    .startFrame = StartFrameOnDevice,
+    .refused = NeverRefused,
+    .primeClock = Nothing,
+    .noteLoad = NoLoad,
+    .notePlay = NoPlay,
+    .noteEnded = NoEnd,
+    .notePlayingPoll = Nothing,
+};
 
 const BackEnd& Installed() { return *installed; }
 
-void UseHeadless(bool headless) { installed = headless ? &kHeadless : &kReal; }
+void UseHeadless(bool headless) { installed.UseHeadless(headless); }
 
 }  // namespace kit::internal

@@ -153,8 +153,19 @@ void Nothing() {}
 
 }  // namespace
 
-const BackEnd kHeadless{Open,       TestDeviceRemoved, Nothing,  TestCatchUp, TestStartFrame, Refused,
-                        PrimeClock, NoteLoad,          NotePlay, NoteEnded,   NotePlayingPoll};
+const BackEnd kHeadless{
+    .open = Open,
+    .outputGone = TestDeviceRemoved,
+    .outputLost = Nothing,
+    .catchUp = TestCatchUp,
+    .startFrame = TestStartFrame,
+    .refused = Refused,
+    .primeClock = PrimeClock,
+    .noteLoad = NoteLoad,
+    .notePlay = NotePlay,
+    .noteEnded = NoteEnded,
+    .notePlayingPoll = NotePlayingPoll,
+};
 
 bool MixWatched() { return static_cast<bool>(data.watcher); }
 

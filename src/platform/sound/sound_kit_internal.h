@@ -123,6 +123,8 @@ extern const BackEnd kReal;
 extern const BackEnd kHeadless;
 const BackEnd& Installed();
 void UseHeadless(bool headless);  // test mode's Install and Remove (signed up by the loop's start-up)
+// Test mode's reset, on every Install and Remove: the kit taken down, whatever a test left behind.
+void ResetForTests();
 
 // Removes the mixer's finished playings (their handles stay known, as ended playings).
 void ReapFinished(std::vector<Mixer::Voice>& graveyard);

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/display/display.h"
+#include "platform/core/core_results.h"
+#include "platform/core/core_window.h"
 
 using FOURCC = uint32_t;
 using LRESULT = intptr_t;

@@ -2,6 +2,7 @@
 # Sourced by the tests that play the real program (on Linux and under Wine): a step waits for its
 # effect in the log, a press lasts as long as a player's. The test sets log, limit (seconds any one
 # effect may take) and game_pid, and defines fail MESSAGE, before it calls these.
+# shellcheck shell=bash disable=SC2154 # log, limit and game_pid are the sourcing test's
 
 # How many log lines are exactly $1 (a carriage return at a line's end does not count).
 count() {

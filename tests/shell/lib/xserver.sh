@@ -2,6 +2,8 @@
 # Sourced by the real-X-server tests. They run the program in a copy of the game directory and set
 # game_pid (and other_pid for a second window) as they start things; everything is stopped and the
 # copy removed when the test ends.
+# shellcheck shell=bash
+# shellcheck source=tests/shell/lib/steps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 work=""
 server_pid=""
@@ -11,7 +13,7 @@ other_pid=""
 stop_everything() {
   local pid
   for pid in "$game_pid" "$other_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   done
   # A program asked to close still writes its last log lines: the copy goes once it has ended (the
   # X server stays until then, or the program dies of the lost connection halfway through its log).
@@ -20,7 +22,7 @@ stop_everything() {
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
   [ -n "$work" ] && rm -rf "$work"
 }
 
@@ -40,7 +42,8 @@ start_xserver() {
   server_pid=$!
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
   for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 }
 

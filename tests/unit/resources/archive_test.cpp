@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ class ArchiveTest : public LoggedTest {
   }
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const JfDirEntry* entry = JfDirectory.head; entry != nullptr; entry = entry->next) names.emplace_back(entry->name);
+    for (const JfDirEntry& entry : JfDirectory) names.push_back(entry.name);
     return names;
   }
 };
@@ -81,8 +82,8 @@ TEST_F(ArchiveTest, ReadsTheDirectoryInFileOrderWithoutLogging) {
   EXPECT_TRUE(JfEnabled);
   EXPECT_TRUE(LinesSince(mark).empty());
   EXPECT_EQ(Names(), (std::vector<std::string>{"title.pcx", "theme1.dat", "empty.dat"}));
-  EXPECT_STREQ(JfDirectory.head->archivePath, kArchive);
-  EXPECT_EQ(JfDirectory.tail->size, 0);
+  EXPECT_EQ(JfDirectory.front().archivePath, kArchive);
+  EXPECT_EQ(JfDirectory.back().size, 0);
   EXPECT_EQ(ReadWhole("theme1.dat"), "Field 1 2\n");
   EXPECT_EQ(ReadWhole("empty.dat"), "");
 }
@@ -216,15 +217,15 @@ TEST_F(ArchiveTest, OpenLogsTheMemberAndItsWindow) {
   Install(archive);
   JfOpenArchive(kArchive);
   const size_t mark = Mark();
-  GameFile file = JfOpen("title.pcx", "rb");
-  ASSERT_NE(file, nullptr);
+  const JfMember member = JfOpen("title.pcx", "rb");
+  ASSERT_NE(member.stream, nullptr);
   const std::string expected = "The joined file 'title.pcx' was opened... (fpos=13,fsize=6,fp=" +
-                               std::to_string(fileno(file)) + ")";
+                               std::to_string(fileno(member.stream)) + ")";
   EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{expected}));
-  ASSERT_NE(FindOpenMember(file), nullptr);
-  EXPECT_EQ(FindOpenMember(file)->windowStart, 13);
-  EXPECT_EQ(FindOpenMember(file)->windowSize, 6);
-  GameFileClose(file);
+  EXPECT_EQ(member.offset, 13);
+  EXPECT_EQ(member.size, 6);
+  EXPECT_EQ(std::ftell(member.stream), 13) << "the stream starts at the member's first byte";
+  std::fclose(member.stream);
 }
 
 TEST_F(ArchiveTest, RefusedOpensLogWhy) {
@@ -246,14 +247,13 @@ TEST_F(ArchiveTest, RefusedOpensLogWhy) {
   };
   for (const auto& c : cases) {
     const size_t mark = Mark();
-    EXPECT_EQ(JfOpen(c.name, c.mode), nullptr) << c.name << " " << c.mode;
+    EXPECT_EQ(JfOpen(c.name, c.mode).stream, nullptr) << c.name << " " << c.mode;
     EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{c.line})) << c.name << " " << c.mode;
   }
-  EXPECT_EQ(OpenMemberList.head, nullptr);
   for (const char* mode : {"r", "rb", "rt"}) {
-    GameFile file = JfOpen("title.pcx", mode);
-    EXPECT_NE(file, nullptr) << mode;
-    if (file != nullptr) GameFileClose(file);
+    const JfMember member = JfOpen("title.pcx", mode);
+    EXPECT_NE(member.stream, nullptr) << mode;
+    if (member.stream != nullptr) std::fclose(member.stream);
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ArchiveTest, ArchiveGoneAfterReadingCannotBeOpenedAgain) {
   JfOpenArchive(kArchive);
   std::filesystem::remove(Dir() / "data" / "vexlin.jf");
   const size_t mark = Mark();
-  EXPECT_EQ(JfOpen("title.pcx", "rb"), nullptr);
+  EXPECT_EQ(JfOpen("title.pcx", "rb").stream, nullptr);
   EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Error in JfOpen - cannot open JF file"}));
 }
 

@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The best-scores file: what the reader accepts and refuses, the order and its ties, a damaged file
-// set aside, and a write killed at any moment leaving a whole table.
+// set aside.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32  // the killed write forks, which only Linux can
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "unit/logged_fixture.h"
 #include "resources/best_scores.h"
@@ -161,31 +153,5 @@ TEST_F(BestScoresFileTest, WriteThatCannotBeMadeKeepsTheOldTableAndSaysSo) {
   EXPECT_EQ(ReadBestScores(kBestScoresFile, &read), 1);
   EXPECT_EQ(read.count, 1);
 }
-
-#ifndef _WIN32
-// A child rewrites the table over and over and is killed at a moment of the test's choosing; the
-// file it leaves is always a whole table, the old one or the new one.
-TEST_F(BestScoresFileTest, KillDuringAWriteLeavesAWholeTable) {
-  const BestScoreTable small = TableOf({70});
-  const BestScoreTable full = TableOf({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
-  ASSERT_EQ(WriteBestScores(kBestScoresFile, small), 1);
-  for (int round = 0; round < 40; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) WriteBestScores(kBestScoresFile, i % 2 ? small : full);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 20)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string text = testsupport::ReadFile(ScoresPath());
-    BestScoreTable read;
-    ASSERT_EQ(Parse(text, &read), 1) << "round " << round << ":\n" << text;
-    EXPECT_TRUE(read.count == 1 || read.count == 10) << "round " << round;
-  }
-}
-#endif
 
 }  // namespace

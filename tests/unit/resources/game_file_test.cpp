@@ -135,7 +135,7 @@ TEST_F(MemberTest, TwoOpensOfOneMemberHaveTheirOwnPositions) {
   GameFile second = Open("hundred.bin");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  ASSERT_NE(first, second);
+  ASSERT_NE(first.stream, second.stream);
   char block[40];
   EXPECT_EQ(GameFileRead(block, 1, 40, first), 40u);
   EXPECT_EQ(GameFileTell(first), 40);
@@ -149,7 +149,6 @@ TEST_F(MemberTest, PlainFileWhileTheArchiveIsOpenUsesPlainOperations) {
   testsupport::WriteFile(Dir() / "plain.txt", "0123456789");
   GameFile file = Open("plain.txt");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(FindOpenMember(file), nullptr);
   EXPECT_EQ(GameFileSeek(file, 500, 0), 0) << "a plain stream may seek past its end";
   EXPECT_EQ(GameFileTell(file), 500);
   EXPECT_EQ(GameFileSeek(file, 3, 0), 0);
@@ -158,26 +157,25 @@ TEST_F(MemberTest, PlainFileWhileTheArchiveIsOpenUsesPlainOperations) {
   EXPECT_EQ(std::string(block, 7), "3456789");
 }
 
-TEST_F(MemberTest, CloseUnlinksTheEntryAndMovesTheTail) {
+// A closed member's stream may come back at the same address from the next open: the new handle
+// must read its own window, and closing one member leaves the others as they were.
+TEST_F(MemberTest, AMemberOpenedAfterACloseReadsItsOwnWindow) {
   GameFile first = GameFileOpen("before.bin", "rb");
   GameFile second = GameFileOpen("hundred.bin", "rb");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(GameFileClose(second), 0);
-  EXPECT_EQ(OpenMemberList.tail, OpenMemberList.head);
   GameFile third = GameFileOpen("next.bin", "rb");
   ASSERT_NE(third, nullptr);
-  ASSERT_NE(OpenMemberList.head, nullptr);
-  EXPECT_EQ(OpenMemberList.head->handle, first);
-  ASSERT_NE(OpenMemberList.head->next, nullptr);
-  EXPECT_EQ(OpenMemberList.head->next->handle, third);
-  EXPECT_EQ(OpenMemberList.tail->handle, third);
   char block[32];
-  EXPECT_EQ(GameFileRead(block, 1, sizeof block, third), kNext.size());
+  ASSERT_EQ(GameFileRead(block, 1, sizeof block, third), kNext.size());
+  EXPECT_EQ(std::string(block, kNext.size()), kNext);
+  EXPECT_EQ(GameFileSeek(third, 0, 2), 0);
+  EXPECT_EQ(GameFileTell(third), static_cast<long>(kNext.size()));
+  ASSERT_EQ(GameFileRead(block, 1, sizeof block, first), kBefore.size());
+  EXPECT_EQ(std::string(block, kBefore.size()), kBefore);
   EXPECT_EQ(GameFileClose(first), 0);
   EXPECT_EQ(GameFileClose(third), 0);
-  EXPECT_EQ(OpenMemberList.head, nullptr);
-  EXPECT_EQ(OpenMemberList.tail, nullptr);
 }
 
 using GameFileWithoutArchive = LoggedTest;

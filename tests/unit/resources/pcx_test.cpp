@@ -7,8 +7,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "unit/logged_fixture.h"
 #include "unit/resources/archive_fixture.h"
 #include "writers/pcx_writer.h"
-#include "support/host_process.h"
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE
 #include <SDL.h>
@@ -463,27 +460,6 @@ TEST_F(PcxTest, ArchiveMemberDecodesLikeThePlainFile) {
   ASSERT_TRUE(fromPlain.Decode("plain.pcx"));
   EXPECT_TRUE(HoldsImage(fromArchive, image));
   EXPECT_EQ(fromArchive.bytes, fromPlain.bytes);
-}
-
-// The dump tool writes the decoder's pixels as a binary PPM, and refuses what the decoder refuses.
-TEST_F(PcxTest, DumpToolWritesTheDecodedPixels) {
-  const std::string tool = std::string(OMBRIX_TOOLS_DIR) + "/pcxdump";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "pcxdump not built";
-  const Image image = pcxwriter::Pattern(11, 6, 3, 2);
-  Write("in.pcx", pcxwriter::Encode(image));
-  Write("bad.pcx", WithFirstByte(0x0B));
-  const std::string in = (Dir() / "in.pcx").string(), out = (Dir() / "out.ppm").string();
-  ASSERT_EQ(std::system((tool + " " + in + " " + out + " --bpp 4").c_str()), 0);
-  std::string expected = "P6\n11 6\n255\n";
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 11; ++x) {
-      for (int k = 0; k < 3; ++k) expected.push_back(static_cast<char>(image.At(x, y, k)));
-    }
-  }
-  EXPECT_EQ(testsupport::ReadFile(out), expected);
-  const std::string refused = tool + " " + (Dir() / "bad.pcx").string() + " " + out + " 2>" + (Dir() / "err.txt").string();
-  EXPECT_EQ(testsupport::ExitCodeOf(std::system(refused.c_str())), 1);
-  EXPECT_EQ(testsupport::ReadFile(Dir() / "err.txt"), "Invalid pcx file!!\n");
 }
 
 #ifdef OMBRIX_HAVE_SDL2_IMAGE

@@ -27,7 +27,7 @@ int RunScores() {
   ++scoresRuns;
   return 3;
 }
-constexpr ExtraOption kExtras[] = {{"--scores", "print the best scores and exit", RunScores}};
+constexpr ExtraOption kExtras[] = {{.name = "--scores", .help = "print the best scores and exit", .run = RunScores}};
 
 struct Answer {
   bool answered = false;

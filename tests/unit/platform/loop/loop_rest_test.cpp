@@ -32,14 +32,14 @@ struct Fake {
 Fake fake;
 
 const rest::Source kFakeSource{
-    [] { return fake.now; },
-    [](Clock::time_point until) {
+    .now = [] { return fake.now; },
+    .waitForInput = [](Clock::time_point until) {
       fake.waits.push_back(until - fake.now);
       if (until > fake.now) fake.now = until;
       return false;  // nothing came
     },
-    [] { return fake.events; },
-    [](bool drain) {
+    .eventsSeen = [] { return fake.events; },
+    .runPump = [](bool drain) {
       ++fake.pumpPasses;
       if (drain) fake.events += std::exchange(fake.readOffTheConnection, 0u);
       if (std::exchange(fake.presentDue, false)) {
@@ -47,10 +47,10 @@ const rest::Source kFakeSource{
         fake.readOffTheConnection = std::exchange(fake.comeDuringPresent, 0u);
       }
     },
-    [] { return true; },
-    [] { return fake.controller; },
-    [] { return Clock::time_point::max(); },
-    [] { return fake.presents; },
+    .watchesInput = [] { return true; },
+    .controllerPlugged = [] { return fake.controller; },
+    .presentDue = [] { return Clock::time_point::max(); },
+    .presents = [] { return fake.presents; },
 };
 
 class RestRules : public testing::Test {

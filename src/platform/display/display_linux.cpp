@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A window's X server as SDL knows it: its connection and whether a window manager runs there. Kept
-// in a file of its own: Xlib's names (Window, Status, None) would clash with the rest of the platform.
+// A window's X server as SDL knows it, on Linux: its connection and whether a window manager runs
+// there. Kept in a file of its own: Xlib's names (Window, Status, None) would clash with the rest of
+// the platform.
 #include "platform/display/display_x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace displayx11 {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -62,13 +61,5 @@ int Connection(SDL_Window* window) {
   Display* display = DisplayOf(window);
   return display != nullptr ? ConnectionNumber(display) : -1;
 }
-
-#else
-
-bool Unmanaged(SDL_Window*) { return false; }
-
-int Connection(SDL_Window*) { return -1; }
-
-#endif
 
 }  // namespace displayx11
