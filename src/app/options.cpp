@@ -183,6 +183,7 @@ void Change(Screen& screen, int step) {
 void StartCapture(Screen& screen) {
   screen.capturing = true;
   screen.message = "Enter, P, Pause, F2 and F11 stay the menu's";
+  LogPrintf("Option key asked for : %s", KeyKeywordName(screen.selected - kFirstKeyLine));
   ForgetKeyPress();
   Draw(screen);
 }
