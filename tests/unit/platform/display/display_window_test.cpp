@@ -349,7 +349,7 @@ TEST(DisplayReal, NoDisplayMeansNoDevice) {
 
 LRESULT QuietProc(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
 
-TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScaleUnderTheGameWindowsCaption) {
+TEST(DisplayReal, TheWindowShowsThePrimaryScaledUnderTheGameWindowsCaption) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   WNDCLASSA windowClass;
   windowClass.lpfnWndProc = QuietProc;
@@ -364,11 +364,11 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScaleUnderTheGameWindowsCaptio
   SDL_Window* window = GameWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "A caption - BETA");
+  // As large as the desktop allows: a whole scale or the fitting fraction, as the full screen shows it.
   const double scale = DisplayScale();
   EXPECT_GE(scale, 1.0);
-  EXPECT_EQ(scale, static_cast<int>(scale));
   int x = -1, y = -1;
-  EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320 * scale), static_cast<int>(240 * scale), &x, &y));
+  EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320.5 * scale), static_cast<int>(240.5 * scale), &x, &y));
   EXPECT_EQ(x, 320);
   EXPECT_EQ(y, 240);
 
