@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The real ombrix.exe under Wine on an X server of its own (Xvfb with openbox, with room for the
-# window at twice the game's size and its frame): it starts, plays the intro to its end, shows the
+# window at twice the game's size, kept in its settings, and its frame): it starts, plays the intro to its end, shows the
 # menu, whose picture must be the Linux build's menu picture on the same screen, pixel for pixel (the
 # pointer rests outside both windows), starts a game with Enter, goes back to the menu and quits from
 # it; a second run ends within a second of the window manager's close request (openbox's Close on
@@ -42,6 +42,11 @@ done
 cp -r "$windows/game" "$work/windows"
 cp -r "$native/game" "$work/linux"
 rm -f "$work"/*/data/vexlin.log
+# Both windows open at twice the game's size, as a size the player kept: the first size that fits
+# the desktop depends on what each system's window manager reports as its frame.
+for side in windows linux; do
+  sed -i 's/^end\r\{0,1\}$/windowwidth 1280\nwindowheight 960\nend/' "$work/$side/vexlin.cfg"
+done
 log=
 
 fail() {

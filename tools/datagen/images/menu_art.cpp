@@ -46,7 +46,8 @@ void FallingBlocks(Image& img) {
     const int y = int(Hash(i, 3, 77) * 470) - 10;
     const bool behindLogo = x + size > 70 && x < 570 && y + size > 28 && y < 196;
     const bool overFooter = x + size > 150 && x < 490 && y + size > 452;
-    if (behindLogo || overFooter) continue;
+    const bool overHint = x + size > kOptionsHintX - 50 && y + size > 452;
+    if (behindLogo || overFooter || overHint) continue;
     Image block(size, size);
     DrawBlockTile(block, 0, 0, PieceColour(i % kColours), i % kVariants, size);
     for (int by = 0; by < size; ++by)
