@@ -3,6 +3,7 @@
 #include "app/best_scores.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/globals.h"
 #include "app/mouse.h"
@@ -16,16 +17,15 @@
 
 namespace {
 constexpr uint32_t kBestScoresShownMs = 8000;  // as long as the credits at quit
+constexpr int kScoresNotRead = 1;
 }  // namespace
 
 void ShowBestScoresAfterGame(const CGameLogic& game) {
   BestScoreTable table;
-  ReadBestScores(kBestScoresFile, &table);  // a damaged table starts again empty
-  const int place = InsertBestScore(
-      &table, MakeBestScore(game.score, game.level, game.rowsCleared, TodayDate(), PlayerLoginName()));
-  if (place < 0) return;
+  int place = -1;
+  const BestScore entry = MakeBestScore(game.score, game.level, game.rowsCleared, TodayDate(), PlayerLoginName());
   // A table that could not be kept is not shown: the next run would not have it (the line is logged).
-  if (!WriteBestScores(kBestScoresFile, table)) return;
+  if (!KeepBestScore(kBestScoresFile, entry, &table, &place) || place < 0) return;
   if (DrawObject == nullptr || !ShowBestScores(*DrawObject, table, place)) return;
   IgnoreHeldKeys();  // the key that ended the game-over picture does not end this one too
   const uint32_t start = GetTickCount();
@@ -38,7 +38,11 @@ void ShowBestScoresAfterGame(const CGameLogic& game) {
 
 int PrintBestScores() {
   BestScoreTable table;
-  if (!ReadBestScores(kBestScoresFile, &table)) std::fprintf(stderr, "ombrix: the best scores file was damaged and has been set aside\n");
+  std::string problem;
+  if (ReadBestScores(kBestScoresFile, &table, &problem) != ScoresFound::kTable) {
+    std::fprintf(stderr, "ombrix: %s\n", problem.c_str());
+    return kScoresNotRead;
+  }
   if (table.count == 0) {
     std::printf("No best scores yet.\n");
     return 0;

@@ -35,12 +35,13 @@ constexpr char kInitialGraphicErrorText[] = "Could not show initial graphic. Abo
 constexpr uint32_t kStartPauseMs = 500;
 constexpr uint32_t kCreditsAtQuitMs = 8000;
 
-// A start-up step failed: show why and end the program (no shutdown steps).
+// A start-up step failed: show why and end the program (no shutdown steps), with a status that
+// tells a script or a launcher it failed.
 int Abort(const char* errorText, const char* logLine) {
   if (errorText) ErrorText = errorText;
   if (logLine) LogPrintf("%s", logLine);
   ShowErrorBox();
-  return 0;
+  return kStartUpFailed;
 }
 
 bool CreateMainWindow(HINSTANCE instance) {
@@ -170,11 +171,11 @@ int OmbrixMain(HINSTANCE instance) {
   MainInstance = instance;
   Delay(kStartPauseMs);
   Log = new (std::nothrow) CLog("data\\vexlin.log");
-  if (!CreateMainWindow(instance)) return 0;
+  if (!CreateMainWindow(instance)) return kStartUpFailed;
   if (!ParseGlobalSettings("vexlin.cfg")) return Abort(nullptr, "Error Parsing Global settings!");
   JfOpenArchive("data\\vexlin.jf");
   DisplayChooseWindowSize(PlayerSettings.windowWidth, PlayerSettings.windowHeight);
-  if (!CreateGraphics()) return 0;
+  if (!CreateGraphics()) return kStartUpFailed;
   if (PlayerSettings.fullscreen != 0 && DisplayFullscreenState() == 0) DisplayToggleFullscreen();
   ShowCursor(false);
   SetUpMouse(instance);

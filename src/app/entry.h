@@ -4,7 +4,11 @@
 
 #include "platform/core/core_window.h"
 
-// Returns 0 in every case, failures included. Tests call it with the test back end installed.
+// The program's exit status after a start-up failure (the error box has been shown).
+constexpr int kStartUpFailed = 1;
+
+// Returns 0 after the menu's quit, kStartUpFailed when start-up failed. Tests call it with the test
+// back end installed.
 int OmbrixMain(HINSTANCE instance);
 
 // The main window's procedure: logs the window's messages and turns its destruction and a typed

@@ -200,7 +200,7 @@ void Activate(Screen& screen) {
 // The action gets the key; an action that had it takes the action's old key in its place.
 void GiveKey(Screen& screen, int action, int key, const std::string& name) {
   for (int other = 0; other < kGameActions; ++other) {
-    if (other == action || PlayerSettings.keys[other] != key) continue;
+    if (other == action || !KeysOverlap(PlayerSettings.keys[other], key)) continue;
     PlayerSettings.keys[other] = PlayerSettings.keys[action];
     const std::string swapped = GameKeyName(PlayerSettings.keys[other]);
     Save(screen, KeyKeywordName(other), swapped);

@@ -3,8 +3,10 @@
 #include "common/log.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/globals.h"
 #include "platform/core/core_files.h"
@@ -30,7 +32,10 @@ CLog::CLog(const char* fileName) {
   const char* name = (fileName == nullptr || fileName[0] == '\0') ? kDefaultLogName : fileName;
   fileName_ = CopyText(name);
   if (fileName_ == nullptr) return;
-  file_ = HostOpen(fileName_, "w");
+  std::string refused;
+  file_ = HostOpen(fileName_, "w", &refused);
+  // A link or a FIFO planted at the log's name is left alone; the log cannot say so itself.
+  if (file_ == nullptr && !refused.empty()) std::fprintf(stderr, "ombrix: no log is kept: %s\n", refused.c_str());
   if (file_ == nullptr) return;
   std::setvbuf(file_, nullptr, _IONBF, 0);
   Printf("%s", kOpeningBanner);

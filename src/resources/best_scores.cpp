@@ -8,7 +8,7 @@
 
 #include "common/log.h"
 #include "platform/core/core_files.h"
-#include "platform/core/core_player.h"
+#include "platform/core/core_kept_files.h"
 
 namespace {
 
@@ -53,6 +53,21 @@ bool ReadNumber(Cursor& in, int32_t* value) {
   return digits > 0;
 }
 
+int DigitsAt(const char* text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// A day of the calendar: year 1 to 9999, month 1 to 12, a day the month has (29 February in leap years).
+bool CalendarDay(const char* date) {
+  static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int year = DigitsAt(date, 4), month = DigitsAt(date + 5, 2), day = DigitsAt(date + 8, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDaysIn[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return !(month == 2 && day == 29 && !leap);
+}
+
 bool ReadDate(Cursor& in, char* date) {
   static constexpr char kShape[] = "9999-99-99";
   for (int i = 0; i < kDateLength; ++i) {
@@ -63,7 +78,7 @@ bool ReadDate(Cursor& in, char* date) {
     ++in.at;
   }
   date[kDateLength] = '\0';
-  return true;
+  return CalendarDay(date);
 }
 
 bool ReadName(Cursor& in, char* name) {
@@ -76,17 +91,24 @@ bool ReadName(Cursor& in, char* name) {
   return length > 0;
 }
 
+// A line end, or the end of the text: an editor may leave the last line without one.
+bool LineEndOrEnd(Cursor& in) {
+  if (in.TakeLineEnd()) return true;
+  in.Take('\r');
+  return in.AtEnd();
+}
+
 bool ReadEntry(Cursor& in, BestScore* entry) {
   return ReadNumber(in, &entry->score) && in.Take(' ') && ReadNumber(in, &entry->level) && in.Take(' ') &&
          ReadNumber(in, &entry->rows) && in.Take(' ') && ReadDate(in, entry->date) && in.Take(' ') &&
-         ReadName(in, entry->name) && in.TakeLineEnd();
+         ReadName(in, entry->name) && LineEndOrEnd(in);
 }
 
 bool ReadHeader(Cursor& in) {
   for (const char* c = kHeader; *c != '\0'; ++c) {
     if (!in.Take(*c)) return false;
   }
-  return in.TakeLineEnd();
+  return LineEndOrEnd(in);
 }
 
 // Best first, no empty score: the order the game writes, and so the only one it accepts.
@@ -126,24 +148,90 @@ std::string FormatBestScores(const BestScoreTable& table) {
   return text;
 }
 
-int ReadBestScores(const char* gameName, BestScoreTable* table) {
+namespace {
+
+// What is at the table's place, read whole; `path` is that place, `reason` the system's reason.
+ScoresFound ReadTable(const std::string& path, BestScoreTable* table, std::string* reason) {
   *table = BestScoreTable{};
-  std::FILE* file = HostOpen(gameName, "rb");
-  if (file == nullptr) return 1;  // no games kept yet
-  char text[kMaxFileBytes + 1];
-  const size_t size = std::fread(text, 1, sizeof text, file);
-  std::fclose(file);
-  if (ParseBestScores(text, size, table)) return 1;
-  LogPrintf("Best scores file damaged or foreign - set aside as %s.bad", gameName);
-  HostSetAside(gameName);
+  std::string text;
+  switch (ReadKeptFile(path, kMaxFileBytes, &text, reason)) {
+    case KeptRead::kMissing: return ScoresFound::kTable;  // no games kept yet
+    case KeptRead::kUnreadable: return ScoresFound::kUnreadable;
+    case KeptRead::kRead: break;
+  }
+  return ParseBestScores(text.data(), text.size(), table) ? ScoresFound::kTable : ScoresFound::kDamaged;
+}
+
+// Writes the table to `path` (its folder made); 0 with one log line when it could not.
+int WriteTable(const std::string& path, const BestScoreTable& table) {
+  const std::string text = FormatBestScores(table);
+  std::string reason;
+  if (WriteKeptFile(path, text.data(), text.size(), &reason)) return 1;
+  LogPrintf("Error writing best scores file %s (%s)", path.c_str(), reason.c_str());
   return 0;
 }
 
-int WriteBestScores(const char* gameName, const BestScoreTable& table) {
-  const std::string text = FormatBestScores(table);
-  if (HostReplaceFile(gameName, text.data(), text.size())) return 1;
-  LogPrintf("Error writing best scores file %s", gameName);
+// The table as the file holds it now, a damaged one set aside (an empty table then); 0, logged,
+// when the file must be left alone.
+int ReadForUpdate(const std::string& path, BestScoreTable* table) {
+  std::string reason;
+  switch (ReadTable(path, table, &reason)) {
+    case ScoresFound::kTable: return 1;
+    case ScoresFound::kUnreadable:
+      LogPrintf("Best scores file %s cannot be read (%s) - left alone, this game is not kept", path.c_str(),
+                reason.c_str());
+      return 0;
+    case ScoresFound::kDamaged: break;
+  }
+  std::string aside;
+  if (SetAsideKeptFile(path, &aside, &reason)) {
+    LogPrintf("Best scores file damaged or foreign - set aside as %s", aside.c_str());
+    return 1;
+  }
+  LogPrintf("Best scores file %s damaged or foreign and cannot be set aside (%s) - left alone, this game is not kept",
+            path.c_str(), reason.c_str());
   return 0;
+}
+
+}  // namespace
+
+ScoresFound ReadBestScores(const char* gameName, BestScoreTable* table, std::string* problem) {
+  const std::string path = HostPath(gameName);
+  std::string reason;
+  const ScoresFound found = path.empty() ? ScoresFound::kTable : ReadTable(path, table, &reason);
+  if (path.empty()) *table = BestScoreTable{};
+  if (found == ScoresFound::kDamaged) *problem = "the best scores file " + path + " is damaged or foreign";
+  if (found == ScoresFound::kUnreadable) *problem = "cannot read the best scores file " + path + ": " + reason;
+  return found;
+}
+
+int KeepBestScore(const char* gameName, const BestScore& entry, BestScoreTable* table, int* place) {
+  *table = BestScoreTable{};
+  *place = -1;
+  const std::string path = HostWritePath(gameName);
+  if (path.empty()) {
+    LogPrintf("Best scores file %s has no place on this machine (no home folder) - this game is not kept", gameName);
+    return 0;
+  }
+  KeptFileLock lock;
+  std::string reason;
+  if (!LockKeptFile(path, &lock, &reason)) {
+    LogPrintf("Best scores file %s cannot be locked (%s) - this game is not kept", path.c_str(), reason.c_str());
+    return 0;
+  }
+  int kept = ReadForUpdate(path, table);
+  if (kept) {
+    *place = InsertBestScore(table, entry);
+    if (*place >= 0) kept = WriteTable(path, *table);
+  }
+  UnlockKeptFile(&lock);
+  return kept;
+}
+
+int WriteBestScores(const char* gameName, const BestScoreTable& table) {
+  const std::string path = HostWritePath(gameName);
+  if (path.empty()) return 0;
+  return WriteTable(path, table);
 }
 
 int InsertBestScore(BestScoreTable* table, const BestScore& entry) {

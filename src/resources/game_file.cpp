@@ -3,6 +3,8 @@
 // otherwise, behind one kind of handle.
 #include "resources/game_file.h"
 
+#include <string>
+
 #include "common/log.h"
 #include "platform/core/core_files.h"
 #include "resources/archive.h"
@@ -57,7 +59,11 @@ GameFile GameFileOpen(const char* name, const char* mode) {
   const JfMember member = JfOpen(name, mode);
   if (member.stream != nullptr) return MemberFile(member);
   LogPrintf("Could not find file in datafile.. using normal open");
-  return PlainFile(HostOpen(name, mode));
+  std::string refused;
+  std::FILE* plain = HostOpen(name, mode, &refused);
+  // A folder, a FIFO or a device where a file should be is left alone and said.
+  if (plain == nullptr && !refused.empty()) LogPrintf("Not opened: %s", refused.c_str());
+  return PlainFile(plain);
 }
 
 size_t GameFileRead(void* buffer, size_t elementSize, size_t count, GameFile file) {

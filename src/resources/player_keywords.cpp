@@ -96,7 +96,7 @@ int LaterClash() {
   int later = -1;
   for (int a = 0; a < kGameActions; ++a)
     for (int b = 0; b < kGameActions; ++b) {
-      if (a == b || PlayerSettings.keys[a] != PlayerSettings.keys[b] || chosenAt[a] == 0) continue;
+      if (a == b || !KeysOverlap(PlayerSettings.keys[a], PlayerSettings.keys[b]) || chosenAt[a] == 0) continue;
       if (chosenAt[a] > chosenAt[b] && (later < 0 || chosenAt[a] > chosenAt[later])) later = a;
     }
   return later;

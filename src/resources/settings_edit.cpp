@@ -3,12 +3,11 @@
 // saving the player's copy whole.
 #include "resources/settings_edit.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "common/log.h"
 #include "platform/core/core_files.h"
-#include "platform/core/core_player.h"
+#include "platform/core/core_kept_files.h"
 #include "resources/settings.h"
 
 namespace {
@@ -79,22 +78,39 @@ std::string Appended(std::string text, const std::string& line) {
   return text + line;
 }
 
-bool ReadSettingsText(std::string* text) {
-  std::FILE* file = HostOpen(kSettingsFile, "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  size_t read = 0;
-  text->clear();
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text->size() <= kMostSettingsBytes) {
-    text->append(buffer, read);
+// The text the game reads now: the player's own copy, else the shipped file; none at all reads as empty.
+bool ReadSettingsText(std::string* text, std::string* reason) {
+  const std::string path = HostPath(kSettingsFile);
+  if (path.empty()) return false;
+  switch (ReadKeptFile(MatchFileCase(path), kMostSettingsBytes, text, reason)) {
+    case KeptRead::kMissing: text->clear(); return true;
+    case KeptRead::kUnreadable: return false;
+    case KeptRead::kRead: break;
   }
-  const bool whole = std::ferror(file) == 0 && text->size() <= kMostSettingsBytes;
-  std::fclose(file);
-  return whole;
+  if (text->size() <= kMostSettingsBytes) return true;
+  *reason = "longer than a settings file";
+  return false;
 }
 
-// The one way a settings file reaches the disk: a whole new file renamed over the old one.
-bool WriteSettingsText(const std::string& text) { return HostReplaceFile(kSettingsFile, text.data(), text.size()) == 1; }
+// Sets the keyword in the file under the lock, so another window's change is not lost: read, change,
+// write whole (a new file renamed over the old one).
+bool SaveSettingText(const std::string& keyword, const std::string& value, std::string* reason) {
+  const std::string written = HostWritePath(kSettingsFile);
+  if (written.empty()) {
+    *reason = "no home folder is known";
+    return false;
+  }
+  const std::string path = MatchFileCase(written);
+  KeptFileLock lock;
+  if (!LockKeptFile(path, &lock, reason)) return false;
+  std::string text;
+  const bool saved = ReadSettingsText(&text, reason) && [&] {
+    const std::string changed = WithKeywordValue(text, keyword, value);
+    return WriteKeptFile(path, changed.data(), changed.size(), reason) == 1;
+  }();
+  UnlockKeptFile(&lock);
+  return saved;
+}
 
 }  // namespace
 
@@ -119,12 +135,10 @@ std::string WithKeywordValue(const std::string& text, const std::string& keyword
 }
 
 int SaveSetting(const char* keyword, const std::string& value) {
-  std::string text;
-  if (!ReadSettingsText(&text) || !WriteSettingsText(WithKeywordValue(text, keyword, value))) {
-    LogPrintf("Could not save the setting %s : %s", keyword, value.c_str());
-    return 0;
-  }
-  return 1;
+  std::string reason;
+  if (SaveSettingText(keyword, value, &reason)) return 1;
+  LogPrintf("Could not save the setting %s : %s (%s)", keyword, value.c_str(), reason.c_str());
+  return 0;
 }
 
 int SaveSetting(const char* keyword, int value) { return SaveSetting(keyword, std::to_string(value)); }

@@ -10,9 +10,9 @@
 std::string WithKeywordValue(const std::string& text, const std::string& keyword, const std::string& value);
 
 // Reads "vexlin.cfg" as the game reads it (the player's own copy, else the one shipped), sets the
-// keyword's value and writes the result as the player's own copy, whole. 1 when written; 0 with
-// the log line "Could not save the setting <keyword> : <value>" when the file cannot be read or
-// written (what was there stays as it was).
+// keyword's value and writes the result as the player's own copy, whole, all under the file's lock.
+// 1 when written; 0 with the log line "Could not save the setting <keyword> : <value> (<reason>)"
+// when the file cannot be read or written (what was there stays as it was).
 int SaveSetting(const char* keyword, const std::string& value);
 // The same for a number.
 int SaveSetting(const char* keyword, int value);

@@ -179,7 +179,7 @@ TEST(ShellStartUp, WindowClassThatCannotBeRegisteredEndsWithTheWindowsErrorBox) 
   bool windowMade = true;
   run.afterRun = [&] { windowMade = MainWindow != nullptr; };
   const Outcome outcome = programtest::RunProgram(run);
-  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.result, kStartUpFailed) << "a launcher can tell that start-up failed";
   ASSERT_EQ(outcome.messageBoxes.size(), 1u);
   EXPECT_EQ(outcome.messageBoxes[0],
             "Windows error - please try to run program again.\nIf this error continues to occur you must reboot "
@@ -257,7 +257,7 @@ TEST_P(ShellLateFailureTest, LeavesSoundAndMouseUpAndTheLogWithoutClosingLines) 
     cursorCount = SystemCursorShowCount();
   };
   const Outcome outcome = programtest::RunProgram(run);
-  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.result, kStartUpFailed);
   ASSERT_EQ(outcome.messageBoxes.size(), 1u);
   EXPECT_EQ(outcome.messageBoxes[0], "Could not show initial graphic. Aborting..");
   EXPECT_TRUE(soundRunning);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/globals.h"
 #include "game/game_logic.h"
 #include "platform/input/input_keys.h"
@@ -313,7 +314,7 @@ TEST_P(BadInputTest, EndsAsStatedWithItsLogLines) {
 
   const Outcome outcome = programtest::RunProgram(run);
   if (c.expected.exit == Exit::kPlaysABombAndQuits) autoplayer::Stop();
-  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.result, c.expected.exit == Exit::kErrorBox ? kStartUpFailed : 0) << "the exit status";
   EXPECT_FALSE(hung) << "still running after " << kDeadlineMs << " virtual ms";
   std::string missing;
   EXPECT_TRUE(testsupport::ContainsInOrder(outcome.log, c.expected.lines, &missing)) << "missing: " << missing;

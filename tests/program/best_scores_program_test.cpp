@@ -58,14 +58,14 @@ std::string FullTable() {
 // One game from the menu, ended by Escape, with a hard drop first when `drop`; a tap of Space
 // `leaveAfter` ms after the game-over sound (0: none), then the program quits. `kept` is the
 // best-scores file the game finds (empty: none).
-// With `blockWrite` the new table cannot be written (a folder stands where its temporary file goes).
+// With `blockWrite` the table cannot be kept (a folder stands at its place).
 Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "", bool blockWrite = false) {
   Played played;
   programtest::Run run;
   run.beforeStart = [kept, blockWrite] {
     const std::filesystem::path data = std::filesystem::current_path() / "data";
     if (!kept.empty()) testsupport::WriteFile(data / "scores.txt", kept);
-    if (blockWrite) std::filesystem::create_directories(data / "scores.txt.new");
+    if (blockWrite) std::filesystem::create_directories(data / "scores.txt");
   };
   run.settings = programtest::Settings({});
   run.steps = {
@@ -89,7 +89,7 @@ Played PlayOneGame(bool drop, uint32_t leaveAfter, const std::string& kept = "",
   run.steps.push_back({"", 1, 400, Tap(VK_RETURN)});
   run.afterRun = [&played] {
     const std::filesystem::path file = std::filesystem::current_path() / "data" / "scores.txt";
-    if (std::filesystem::exists(file)) played.scores = testsupport::ReadFile(file);
+    if (std::filesystem::is_regular_file(file)) played.scores = testsupport::ReadFile(file);
   };
   played.outcome = programtest::RunProgram(run);
   return played;
@@ -154,13 +154,14 @@ TEST(BestScoresScreen, AGameThatDoesNotMakeTheTableGoesStraightToTheMenu) {
 }
 
 // A table that cannot be kept is not shown; the fault has its one line.
-TEST(BestScoresScreen, ATableThatCannotBeWrittenIsNotShown) {
+TEST(BestScoresScreen, ATableThatCannotBeKeptIsNotShown) {
   const Played played = PlayOneGame(true, 0, "", true);
   ASSERT_EQ(played.outcome.result, 0);
   EXPECT_FALSE(played.markerShown);
   EXPECT_TRUE(played.scores.empty());
   EXPECT_EQ(std::count(played.outcome.log.begin(), played.outcome.log.end(),
-                       "Error writing best scores file data\\scores.txt"),
+                       "Best scores file " + (std::filesystem::path("data") / "scores.txt").string() +
+                           " cannot be read (a folder, not a file) - left alone, this game is not kept"),
             1);
   EXPECT_LT(MenuBackAfterGameOver(played.outcome), kGameOverWaitMs + 1000);
 }

@@ -98,12 +98,12 @@ TEST(OptionsScreen, AKeyboardWalkChangesEveryLineInTheGameAndInTheFileOnly) {
   const programtest::Outcome outcome = programtest::RunProgram(run);
 
   ASSERT_EQ(outcome.stepsDone, run.steps.size()) << "the walk stopped early";
-  EXPECT_TRUE(Logged(outcome, "Option set : keyturn Left_Ctrl")) << "the turn takes the fire key's old key";
+  EXPECT_TRUE(Logged(outcome, "Option set : keyturn Ctrl")) << "the turn takes the fire key's old key";
   EXPECT_EQ(effectVolume, 60) << "the effects volume plays its sample at the new volume";
   EXPECT_EQ(movedX, startX - 21) << "the new left key moves the piece in the next game";
   EXPECT_EQ(saved,
             "logging 1\nsfx 1\nmusic 1\nlevel 2\nstyle 0\nblitter 0\nxres 640\nyres 480\n"
-            "musicvolume 60\nsfxvolume 60\nkeyleft A\nkeyright D\nkeyturn Left_Ctrl\nkeyfire Up\n"
+            "musicvolume 60\nsfxvolume 60\nkeyleft A\nkeyright D\nkeyturn Ctrl\nkeyfire Up\n"
             "repeatdelay 50\nfullscreen 1\nend\n");
 }
 
@@ -153,7 +153,7 @@ TEST(OptionsScreen, AFileThatCannotBeWrittenKeepsTheChangeForTheRunAndSaysSo) {
       {"", 1, 400, Tap(VK_RETURN)},
   };
   programtest::Run run = OptionsRun(programtest::Settings({}), steps, game);
-  run.beforeStart = [] { fs::create_directories(fs::current_path() / "vexlin.cfg.new"); };
+  run.beforeStart = [] { fs::create_directories(fs::current_path() / "vexlin.cfg.lock"); };  // no lock, no write
   run.afterRun = [&saved] { saved = ReadCfg(); };
   const programtest::Outcome outcome = programtest::RunProgram(run);
   ASSERT_EQ(outcome.stepsDone, run.steps.size());

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/entry.h"
 #include "app/globals.h"
 #include "app/menu.h"
 #include "game/game_logic.h"
@@ -306,7 +307,7 @@ class StartupFailureTest : public testing::TestWithParam<StartupFailure> {};
 
 TEST_P(StartupFailureTest, ShowsItsErrorBoxAndEndsWithoutShuttingDown) {
   const programtest::Outcome outcome = programtest::RunProgram(GetParam().run);
-  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.result, kStartUpFailed) << "a launcher can tell that start-up failed";
   ASSERT_EQ(outcome.messageBoxes.size(), 1u);
   EXPECT_EQ(outcome.messageBoxes[0], GetParam().errorText);
   for (const char* line : {"quit selected..", "Cleaning up Sound engine...", "****** END OF LOG ********"}) {

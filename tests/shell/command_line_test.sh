@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The built program's --version and --help where there is no display: exit 0, the answer on
+# The built program's --version (-V) and --help (-h) where there is no display: exit 0, the answer on
 # standard output, nothing on standard error, and no log written (not beside the program, not in
-# the XDG state folder). The version it gives is the project's, the same as the manual page's,
-# the metainfo's release and the Debian changelog's.
+# the XDG state folder); an answer that cannot be written (standard output closed or full) exits
+# non-zero with a line on standard error; --scores reads a damaged table without moving it. The
+# version it gives is the project's, the same as the manual page's, the metainfo's release and the
+# Debian changelog's.
 set -euo pipefail
 build=$(cd "${1:?usage: command_line_test.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
@@ -19,7 +21,7 @@ rm -f "$work/game/data/vexlin.log"
 mkdir -p "$work/home"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-for option in --version --help; do
+for option in --version -V --help -h; do
   status=0
   (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
      SDL_VIDEODRIVER=x11 timeout 20 ./game/ombrix "$option" >"$work/out" 2>"$work/err") || status=$?
@@ -34,6 +36,36 @@ if ! { [ "$(wc -l <"$work/out")" -gt 10 ] && grep -qF "$work/game/data/vexlin.lo
        grep -qF "man 6 ombrix" "$work/out"; }; then
   fault "the help lacks the log's place or the manual page: $(cat "$work/out")"
 fi
+
+# An answer that goes nowhere is no answer: a closed or a full standard output.
+run_to() {
+  local option=$1 target=$2
+  if [ "$target" = closed ]; then
+    (cd "$work" && HOME="$work/home" timeout 20 ./game/ombrix "$option" >&- 2>"$work/err")
+  else
+    (cd "$work" && HOME="$work/home" timeout 20 ./game/ombrix "$option" >"$target" 2>"$work/err")
+  fi
+}
+for option in --version --help --scores; do
+  for target in closed /dev/full; do
+    status=0
+    run_to "$option" "$target" || status=$?
+    if [ "$status" -eq 0 ]; then fault "ombrix $option to $target: exit status 0"
+    elif ! grep -qF "cannot write" "$work/err"; then fault "ombrix $option to $target: no reason on standard error: $(cat "$work/err")"
+    else passed=$((passed + 1)); fi
+  done
+done
+
+# --scores only reads: a damaged table is reported with a non-zero status and stays where it is.
+printf 'not a table\n' >"$work/game/data/scores.txt"
+status=0
+run_to --scores "$work/out" || status=$?
+if [ "$status" -eq 0 ]; then fault "ombrix --scores on a damaged table: exit status 0"
+elif [ "$(cat "$work/game/data/scores.txt" 2>/dev/null)" != "not a table" ] || [ -e "$work/game/data/scores.txt.bad" ]; then
+  fault "ombrix --scores moved the damaged table"
+elif ! grep -qF "damaged" "$work/err"; then fault "ombrix --scores did not say the table is damaged: $(cat "$work/err")"
+else passed=$((passed + 1)); fi
+rm -f "$work/game/data/scores.txt"
 
 # The version everywhere it is shown.
 shown=(

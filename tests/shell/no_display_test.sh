@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The shipped program where there is no display (no X server, no Wayland): the error box's text goes
-# to standard error, after one line that gives SDL's reason, and the program ends by itself.
+# to standard error, after one line that gives SDL's reason, and the program ends by itself with a
+# status that says it failed.
 set -euo pipefail
 build=$(cd "${1:?usage: no_display_test.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
@@ -11,7 +12,7 @@ cp -r "$build/game/." "$work/"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 status=0
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./ombrix >"$work/out" 2>"$work/err") || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/err"; echo "0 passed, 1 failed"; exit 1; }
+[ "$status" -eq 1 ] || { echo "exit status $status, not 1"; cat "$work/err"; echo "0 passed, 1 failed"; exit 1; }
 expected=("No display to show a message box on (SDL: " "Could not initialize DirectX." "Make sure you have DirectX v5.0 or later installed.")
 # Other libraries may write their own complaints first; the three lines come together, in order.
 lines=$(grep -n -F -e "${expected[0]}" "$work/err" | head -n1 | cut -d: -f1 || true)

@@ -4,6 +4,7 @@
 #include "platform/core/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kAnswered = 0;
+constexpr int kNotWritten = 1;  // the answer could not be written: a script must not take it as given
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data\\vexlin.log";
 constexpr size_t kColumn = 16;  // where the options' and the keys' texts start
@@ -38,6 +40,7 @@ constexpr Key kKeys[] = {
 
 struct Builtin {
   const char* name;
+  const char* shortName;  // what a user of the system's other programs types first
   const char* help;
   std::string (*text)(std::span<const ExtraOption> extras);
 };
@@ -45,8 +48,8 @@ struct Builtin {
 std::string Version(std::span<const ExtraOption>) { return VersionText(); }
 
 constexpr Builtin kBuiltins[] = {
-    {.name = "--help", .help = "print this help and exit", .text = HelpText},
-    {.name = "--version", .help = "print the name and version and exit", .text = Version},
+    {.name = "--help", .shortName = "-h", .help = "print this help and exit", .text = HelpText},
+    {.name = "--version", .shortName = "-V", .help = "print the name and version and exit", .text = Version},
 };
 
 void AddOptionLine(std::string& text, const char* name, const char* help) {
@@ -82,6 +85,14 @@ void AddKeys(std::string& text) {
 
 bool Named(const char* argument, const char* name) { return std::strcmp(argument, name) == 0; }
 
+// The answer is out only when the stream took all of it: a closed or full output is an error.
+int Delivered(std::FILE* out, int exitCode) {
+  if (std::fflush(out) == 0 && std::ferror(out) == 0) return exitCode;
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot write the answer to standard output: %s\n", kProgramName, std::strerror(error));
+  return exitCode == kAnswered ? kNotWritten : exitCode;
+}
+
 }  // namespace
 
 std::string VersionText() { return std::string(kProgramName) + " " + kProgramVersion + "\n"; }
@@ -89,7 +100,9 @@ std::string VersionText() { return std::string(kProgramName) + " " + kProgramVer
 std::string HelpText(std::span<const ExtraOption> extras) {
   std::string text = VersionText() + "A falling-block puzzle game with bombs.\n\n";
   text += std::string("Usage: ") + kProgramName + " [option]\n";
-  for (const Builtin& option : kBuiltins) AddOptionLine(text, option.name, option.help);
+  for (const Builtin& option : kBuiltins) {
+    AddOptionLine(text, (std::string(option.shortName) + ", " + option.name).c_str(), option.help);
+  }
   for (const ExtraOption& option : extras) AddOptionLine(text, option.name, option.help);
   text += "Without an option the game starts; other arguments are ignored.\n\n";
   AddPlaces(text);
@@ -103,16 +116,15 @@ bool AnswerCommandLine(int argc, char** argv, std::span<const ExtraOption> extra
                        std::FILE* out) {
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     for (const Builtin& option : kBuiltins) {
-      if (!Named(argv[i], option.name)) continue;
+      if (!Named(argv[i], option.name) && !Named(argv[i], option.shortName)) continue;
       const std::string text = option.text(extras);
       std::fwrite(text.data(), 1, text.size(), out);
-      std::fflush(out);
-      exitCode = kAnswered;
+      exitCode = Delivered(out, kAnswered);
       return true;
     }
     for (const ExtraOption& option : extras) {
       if (!Named(argv[i], option.name)) continue;
-      exitCode = option.run();
+      exitCode = Delivered(out, option.run());
       return true;
     }
   }

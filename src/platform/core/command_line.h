@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The few options a desktop program answers before it starts (--help, --version and the app's
-// own), without a display and without touching the log. Every other argument is ignored.
+// The few options a desktop program answers before it starts (--help or -h, --version or -V, and
+// the app's own), without a display and without touching the log. Every other argument is ignored.
 #pragma once
 #include <cstdio>
 #include <span>
@@ -14,8 +14,9 @@ struct ExtraOption {
   int (*run)();
 };
 
-// Looks through the arguments for --help, --version or one of `extras`; the first one found is
-// answered (on `out`) and the function returns true with the status to exit with. With none it
+// Looks through the arguments for --help (-h), --version (-V) or one of `extras`; the first one found
+// is answered (on `out`) and the function returns true with the status to exit with: non-zero, with a
+// line on standard error, when `out` did not take the whole answer (closed, full). With none it
 // returns false: the game starts, whatever else the command line holds.
 bool AnswerCommandLine(int argc, char** argv, std::span<const ExtraOption> extras, int& exitCode,
                        std::FILE* out = stdout);

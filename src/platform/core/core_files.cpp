@@ -5,6 +5,7 @@
 #include "platform/core/core_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -35,6 +36,7 @@ constexpr std::string_view kScoresName = "data/scores.txt";  // and its companio
 struct Places {
   bool found = false;
   HostPlaces places;
+  bool unkeptSaid = false;  // SayUnkeptOnce has spoken this run
 };
 Places data;
 
@@ -61,6 +63,15 @@ const HostPlaces& CurrentPlaces() {
     data.found = true;
   }
   return data.places;
+}
+
+// The player's folder that cannot hold the log and the scores: once a run, on standard error.
+void SayUnkeptOnce(const std::string& dir, const std::string& reason) {
+  if (data.unkeptSaid) return;
+  data.unkeptSaid = true;
+  const std::string where = dir.empty() ? std::string() : " " + dir;
+  std::fprintf(stderr, "ombrix: the log and the best scores are not kept: the folder%s cannot be made (%s)\n",
+               where.c_str(), reason.c_str());
 }
 
 std::string GameSeparators(std::string_view gameName) {
@@ -109,14 +120,6 @@ std::string HostPath(std::string_view gameName) {
   return PlacedIn(places.gameDir, name);
 }
 
-std::string HostWritePath(std::string_view gameName) {
-  const std::string name = GameSeparators(gameName);
-  const HostPlaces& places = CurrentPlaces();
-  const bool settings = name == kSettingsName || (name.starts_with(kSettingsName) && name[kSettingsName.size()] == '.');
-  if (places.shared && settings) return places.configDir.empty() ? std::string() : PlacedIn(places.configDir, name);
-  return HostPath(name);
-}
-
 const HostPlaces& ProgramPlaces() { return CurrentPlaces(); }
 
 std::string PlacedIn(const std::string& dir, std::string_view name) {
@@ -126,22 +129,39 @@ std::string PlacedIn(const std::string& dir, std::string_view name) {
   return dir.empty() ? path : dir + kSeparator + path;
 }
 
-std::FILE* HostOpen(const char* gameName, const char* mode) {
+std::string HostWritePath(const char* gameName) {
+  if (gameName == nullptr) return {};
+  const std::string name = GameSeparators(gameName);
+  const HostPlaces& places = CurrentPlaces();
+  // A shared game directory's settings are written to the player's own copy, which the first change
+  // makes from the shipped one; the same for its companions ("vexlin.cfg.lock").
+  const bool settings = name == kSettingsName ||
+                        (name.size() > kSettingsName.size() && name.starts_with(kSettingsName) && name[kSettingsName.size()] == '.');
+  const bool ownSettings = places.shared && settings;
+  const std::string path =
+      !ownSettings ? HostPath(gameName) : places.configDir.empty() ? std::string() : PlacedIn(places.configDir, name);
+  if (path.empty()) {
+    SayUnkeptOnce({}, "no home folder is known");
+    return path;
+  }
+  for (const std::string* own : {&places.stateDir, &places.dataDir, &places.configDir}) {
+    std::string reason;
+    if (places.shared && FsPath(path).parent_path() == FsPath(*own) && !MakeUserFolders(*own, &reason)) {
+      SayUnkeptOnce(*own, reason);
+    }
+  }
+  return path;
+}
+
+std::FILE* HostOpen(const char* gameName, const char* mode, std::string* refused) {
   if (gameName == nullptr || mode == nullptr) return nullptr;
   const bool writing = mode[0] == 'w' || mode[0] == 'a';
   const std::string path = writing ? HostWritePath(gameName) : HostPath(gameName);
   if (path.empty()) return nullptr;
-  const HostPlaces& places = CurrentPlaces();
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.stateDir)) {
-    MakeUserFolders(places.stateDir);
-  }
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.dataDir)) {
-    MakeUserFolders(places.dataDir);
-  }
-  if (writing && places.shared && FsPath(path).parent_path() == FsPath(places.configDir)) {
-    MakeUserFolders(places.configDir);
-  }
-  return OpenHostFile(MatchFileCase(path), mode);
+  const std::string found = MatchFileCase(path);
+  std::FILE* file = OpenHostFile(found, mode, refused);
+  if (file == nullptr && refused != nullptr && !refused->empty()) *refused = found + " is " + *refused;
+  return file;
 }
 
 namespace files::internal {

@@ -35,15 +35,11 @@ HostPlaces FindHostPlaces(const HostSetting& setting);
 const HostPlaces& ProgramPlaces();
 
 // The game name with "\" turned into "/", placed: "data\vexlin.log" into the state folder and
-// "vexlin.cfg" to the player's own copy (when there is one, as a regular file) and "data\scores.txt" (with its ".new"
-// and ".bad" companions) into the data folder if the game directory is shared,
+// "vexlin.cfg" to the player's own copy (when there is one, as a regular file) and "data\scores.txt" (with its
+// temporary, lock and set-aside companions) into the data folder if the game directory is shared,
 // everything else into the game directory. The places are found on the first call (main thread);
 // in test mode they are the working directory unless a test gives a setting (core_files_headless.h).
 std::string HostPath(std::string_view gameName);
-// Where a file the game writes goes: as HostPath, except that "vexlin.cfg" (and its companions,
-// "vexlin.cfg.new") of a shared game directory is always the player's own copy, which the first
-// write creates; empty when no home is known.
-std::string HostWritePath(std::string_view gameName);
 // `name` ("data/x") below the folder `dir` (the working directory when empty), in the system's own
 // separator ("/" on Linux, "\" on Windows).
 std::string PlacedIn(const std::string& dir, std::string_view name);
@@ -54,12 +50,22 @@ std::string PlacedIn(const std::string& dir, std::string_view name);
 std::string MatchFileCase(const std::string& path);
 // The system's own part (core_files_linux.cpp, core_files_windows.cpp): the setting as the real
 // program reads it (a relative home counts as unset: on Linux the user's home then comes from the
-// password database), every missing folder of `dir` made for the user alone, whether this user may
-// create files in `dir`, and the open of a host path (UTF-8) with fopen's modes, as bytes.
+// password database), every missing folder of `dir` made for the user alone (false with the reason
+// when `dir` is no folder after all), whether this user may
+// create files in `dir`, and the open of a host path (UTF-8) with fopen's modes, as bytes: of a
+// regular file only, never waiting on a FIFO or a device; what is there but is no file gives null
+// with `refused` (when given) saying what it is.
 HostSetting ProgramSetting();
-void MakeUserFolders(const std::string& dir);
+bool MakeUserFolders(const std::string& dir, std::string* reason);
 bool FolderWritable(const std::string& dir);
-std::FILE* OpenHostFile(const std::string& path, const char* mode);
-// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game (HostWritePath
-// for writing); opening for writing makes the player's folder first when the file lies there.
-std::FILE* HostOpen(const char* gameName, const char* mode);
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused = nullptr);
+// HostPath(name), with the player's state, data or settings folder made first when the file lies
+// there: the path a file about to be written goes to. The settings ("vexlin.cfg") of a shared game
+// directory go to the player's own copy always, which the first write creates. Empty when the file has no place (no home folder). A
+// player's folder that has no place or cannot be made is said once a run on standard error, since
+// the log that would say it lies there too.
+std::string HostWritePath(const char* gameName);
+// OpenHostFile on MatchFileCase(HostPath(name)), every plain-file open of the game; opening for
+// writing makes the state folder first when the file lies there; `refused`, when
+// something that is no file stands there, names its path and what it is.
+std::FILE* HostOpen(const char* gameName, const char* mode, std::string* refused = nullptr);

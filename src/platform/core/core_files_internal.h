@@ -19,4 +19,7 @@ void ResetTestSetting();  // on every install and removal of test mode
 std::filesystem::path FsPath(const std::string& path);
 std::string Utf8(const std::filesystem::path& path);
 
+// Linux: why a file of this stat mode is no regular file ("a FIFO, not a file"); empty for a regular one.
+std::string WhyNotAFile(unsigned mode);
+
 }  // namespace files::internal

@@ -2,6 +2,7 @@
 // The file places' Linux part: the program's own file and the user's environment, folders made for
 // the user alone, and names found without regard to case in folders that tell case apart.
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/core/core_files.h"
+#include "platform/core/core_files_internal.h"
 
 namespace {
 
@@ -74,17 +77,76 @@ HostSetting ProgramSetting() {
 }
 
 // Every missing folder of `dir`, each made for the user alone.
-void MakeUserFolders(const std::string& dir) {
+bool MakeUserFolders(const std::string& dir, std::string* reason) {
   fs::path made;
   for (const fs::path& part : fs::path(dir)) {
     made /= part;
-    if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) return;
+    if (mkdir(made.c_str(), kUserFolderMode) != 0 && errno != EEXIST) {
+      *reason = std::strerror(errno);
+      return false;
+    }
   }
+  struct stat info;
+  if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  *reason = "not a folder";
+  return false;
 }
 
 bool FolderWritable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+namespace {
+
+// open(2)'s flags for fopen's mode; 0 for a mode fopen would refuse. "w" truncates only once the file
+// is known to be a regular one.
+int OpenFlags(const char* mode) {
+  const bool both = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return both ? O_RDWR : O_RDONLY;
+    case 'w': return (both ? O_RDWR : O_WRONLY) | O_CREAT;
+    case 'a': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+// O_NONBLOCK, so a FIFO or a device never holds the open; then only a regular file is taken. A file
+// written (the log) is never written through a symbolic link planted at its name.
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
+  const int flags = OpenFlags(mode);
+  if (flags < 0) return nullptr;
+  const int noFollow = mode[0] == 'r' ? 0 : O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), flags | noFollow | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const char* why = errno == ENXIO ? "a FIFO or a device, not a file" : errno == ELOOP ? "a symbolic link, not a file" : nullptr;
+    if (why != nullptr && refused != nullptr) *refused = why;
+    return nullptr;
+  }
+  struct stat info;
+  std::string why = ::fstat(fd, &info) != 0 ? std::strerror(errno) : files::internal::WhyNotAFile(info.st_mode);
+  if (why.empty() && (::fcntl(fd, F_SETFL, flags & O_APPEND) != 0 || (mode[0] == 'w' && ::ftruncate(fd, 0) != 0))) {
+    why = std::strerror(errno);
+  }
+  std::FILE* file = why.empty() ? ::fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    if (refused != nullptr) *refused = why;
+    ::close(fd);
+  }
+  return file;
+}
+
+namespace files::internal {
+
+std::string WhyNotAFile(unsigned mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISLNK(mode)) return "a symbolic link, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "a device, not a file";
+}
+
+}  // namespace files::internal
 
 std::string MatchFileCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;

@@ -63,9 +63,12 @@ HostSetting ProgramSetting() {
 }
 
 // Windows gives a user's new folders under the user's own folders to that user alone already.
-void MakeUserFolders(const std::string& dir) {
+bool MakeUserFolders(const std::string& dir, std::string* reason) {
   std::error_code error;
   fs::create_directories(FsPath(dir), error);
+  if (fs::is_directory(FsPath(dir), error)) return true;
+  *reason = error ? error.message() : "not a folder";
+  return false;
 }
 
 // A folder's access rights on Windows say little about whether this user may create files there
@@ -82,7 +85,13 @@ bool FolderWritable(const std::string& dir) {
   return made;
 }
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) {
+// A folder is no file to read (the C library would open it and read nothing).
+std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused) {
+  std::error_code error;
+  if (fs::is_directory(FsPath(path), error)) {
+    if (refused != nullptr) *refused = "a folder, not a file";
+    return nullptr;
+  }
   return _wfopen(FsPath(path).c_str(), BinaryMode(mode).c_str());
 }
 

@@ -3,7 +3,16 @@
 #pragma once
 
 constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;     // either Shift key
 constexpr int VK_CONTROL = 0x11;   // either Control key
+constexpr int VK_MENU = 0x12;      // either Alt key
+// The left and the right one of each: two keys a player can give two actions.
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_LEFT = 0x25;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The best scores' Linux part: the login name from the user database, fsync, and rename(2), which
-// replaces its target at once.
+// The player's Linux part: the login name from the user database and the local time.
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -17,9 +15,3 @@ std::string SystemLoginName() {
 }
 
 bool LocalTime(std::time_t moment, std::tm* local) { return ::localtime_r(&moment, local) != nullptr; }
-
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
-
-bool RenameOver(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
-
-void RemoveHostFile(const std::string& path) { ::unlink(path.c_str()); }

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The best scores' Windows part: the user's name as Windows gives it, a flush through to the disk,
-// and a rename that replaces an existing file (the C library's rename refuses to there).
+// The player's Windows part: the user's name as Windows gives it and the local time.
 #include <windows.h>
-#include <io.h>
 
-#include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -30,12 +27,3 @@ std::string SystemLoginName() {
 }
 
 bool LocalTime(std::time_t moment, std::tm* local) { return localtime_s(local, &moment) == 0; }
-
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
-
-bool RenameOver(const std::string& from, const std::string& to) {
-  return MoveFileExW(files::internal::FsPath(from).c_str(), files::internal::FsPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-void RemoveHostFile(const std::string& path) { DeleteFileW(files::internal::FsPath(path).c_str()); }

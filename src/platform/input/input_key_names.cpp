@@ -18,20 +18,23 @@ struct NamedKey {
   SDL_Scancode scancode;
 };
 
-// The keys the game reads already, under their own codes ("Left Ctrl" and "Right Ctrl" are its one
-// Control key), and the keys only a player's choice brings in.
+// The keys the game reads already, under their own codes, and the keys only a player's choice brings
+// in. "Left Ctrl" and "Right Ctrl" are two keys of their own, as the two Shift and Alt keys are; the
+// game's own Control key (VK_CONTROL) stays either of them.
 constexpr NamedKey kKnownKeys[] = {
-    {VK_ESCAPE, SDL_SCANCODE_ESCAPE}, {VK_SPACE, SDL_SCANCODE_SPACE}, {VK_CONTROL, SDL_SCANCODE_LCTRL},
-    {VK_CONTROL, SDL_SCANCODE_RCTRL}, {VK_LEFT, SDL_SCANCODE_LEFT},   {VK_UP, SDL_SCANCODE_UP},
-    {VK_RIGHT, SDL_SCANCODE_RIGHT},   {VK_DOWN, SDL_SCANCODE_DOWN},
+    {VK_ESCAPE, SDL_SCANCODE_ESCAPE}, {VK_SPACE, SDL_SCANCODE_SPACE}, {VK_LEFT, SDL_SCANCODE_LEFT},
+    {VK_UP, SDL_SCANCODE_UP},         {VK_RIGHT, SDL_SCANCODE_RIGHT}, {VK_DOWN, SDL_SCANCODE_DOWN},
 };
 constexpr SDL_Scancode kKeptKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE,
                                       SDL_SCANCODE_F2, SDL_SCANCODE_F11};
 
-constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkShift = 0x10, kVkAlt = 0x12, kVkPageUp = 0x21,
+constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkPageUp = 0x21,
               kVkPageDown = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkDigit0 = 0x30,
               kVkLetterA = 0x41, kVkKeypad0 = 0x60, kVkKeypadMultiply = 0x6A, kVkKeypadPlus = 0x6B,
               kVkKeypadMinus = 0x6D, kVkKeypadPeriod = 0x6E, kVkKeypadDivide = 0x6F, kVkF1 = 0x70;
+
+// The game's own Control key, either of the two, by the name a settings file gives it.
+constexpr const char* kEitherCtrlName = "Ctrl";
 
 std::vector<NamedKey> named;
 SDL_Scancode lastPress = SDL_SCANCODE_UNKNOWN;
@@ -47,8 +50,12 @@ int NewGameKey(SDL_Scancode code) {
   switch (code) {
     case SDL_SCANCODE_BACKSPACE: return kVkBackspace;
     case SDL_SCANCODE_TAB: return kVkTab;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return kVkShift;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return kVkAlt;
+    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+    case SDL_SCANCODE_LALT: return VK_LMENU;
+    case SDL_SCANCODE_RALT: return VK_RMENU;
     case SDL_SCANCODE_PAGEUP: return kVkPageUp;
     case SDL_SCANCODE_PAGEDOWN: return kVkPageDown;
     case SDL_SCANCODE_END: return kVkEnd;
@@ -68,6 +75,7 @@ int NewGameKey(SDL_Scancode code) {
 
 int GameKeyFromName(const char* name) {
   if (name == nullptr) return 0;
+  if (SDL_strcasecmp(name, kEitherCtrlName) == 0) return VK_CONTROL;
   std::string spelled = name;
   for (char& c : spelled) {
     if (c == '_') c = ' ';
@@ -83,6 +91,18 @@ int GameKeyFromName(const char* name) {
   const int gameKey = NewGameKey(code);
   if (gameKey != 0 && NamedGameKeyOf(code) == 0) named.push_back({gameKey, code});
   return gameKey;
+}
+
+bool KeysOverlap(int gameKey, int otherKey) {
+  static constexpr struct {
+    int either, left, right;
+  } kSides[] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}, {VK_MENU, VK_LMENU, VK_RMENU}};
+  if (gameKey == otherKey) return true;
+  for (const auto& side : kSides) {
+    const auto sideOf = [&side](int key) { return key == side.left || key == side.right; };
+    if ((gameKey == side.either && sideOf(otherKey)) || (otherKey == side.either && sideOf(gameKey))) return true;
+  }
+  return false;
 }
 
 int NamedGameKeyOf(int scancode) {
@@ -131,6 +151,7 @@ int ScancodeOfGameKey(int gameKey) {
 }
 
 std::string GameKeyName(int gameKey) {
+  if (gameKey == VK_CONTROL) return kEitherCtrlName;
   const int code = ScancodeOfGameKey(gameKey);
   return code == SDL_SCANCODE_UNKNOWN ? std::string() : SettingsName(static_cast<SDL_Scancode>(code));
 }

@@ -23,6 +23,8 @@ struct State {
   std::array<bool, 256> stale{};
   // Went down since the game last read it: reads as down once, however short the press.
   std::array<bool, 256> tapped{};
+  // Every press the game may see, counted: the game's repeat delay tells a new press by it.
+  std::array<uint32_t, 256> presses{};
 };
 State data;
 
@@ -35,7 +37,9 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_ESCAPE, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN}},
     {VK_RETURN, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
     {VK_SPACE, {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN}},
+    {VK_SHIFT, {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}},
     {VK_CONTROL, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}},
+    {VK_MENU, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}},
     {VK_LEFT, {SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN}},
     {VK_UP, {SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN}},
     {VK_RIGHT, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN}},
@@ -54,11 +58,13 @@ void KeyboardLetGo(int virtualKey) {
 
 }  // namespace
 
-int VirtualKeyOf(int scancode) {
+ScancodeKeys VirtualKeysOf(int scancode) {
+  ScancodeKeys held;
   for (const KeyMapping& mapping : kKeyMap) {
-    if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) return mapping.virtualKey;
+    if (mapping.scancodes[0] == scancode || mapping.scancodes[1] == scancode) held.keys[0] = mapping.virtualKey;
   }
-  return NamedGameKeyOf(scancode);  // a key the player chose for the game
+  held.keys[1] = NamedGameKeyOf(scancode);  // a key the player chose for the game
+  return held;
 }
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
@@ -105,6 +111,8 @@ bool ReadKey(int virtualKey) {
   return down;
 }
 
+uint32_t PressCount(int virtualKey) { return Known(virtualKey) ? data.presses[virtualKey] : 0; }
+
 void SetKeyHeld(int virtualKey, bool held) {
   if (!Known(virtualKey)) return;
   data.held[virtualKey] = held;
@@ -114,7 +122,10 @@ void SetKeyHeld(int virtualKey, bool held) {
 void KeyPressed(int virtualKey) {
   // The pause's own: no message, nothing to see later.
   if (loophooks::Loop().takesKeyPress(virtualKey)) return;
-  if (Known(virtualKey)) data.tapped[virtualKey] = true;
+  if (Known(virtualKey)) {
+    data.tapped[virtualKey] = true;
+    ++data.presses[virtualKey];
+  }
   window::internal::PostKeyDown(virtualKey);
 }
 

@@ -20,6 +20,8 @@ bool KeyDownSinceLastQuestion(int virtualKey) {
   return keystate::ReadKey(virtualKey);
 }
 
+uint32_t KeyPressCount(int virtualKey) { return keystate::PressCount(virtualKey); }
+
 void IgnoreHeldKeys() {
   loophooks::Loop().runPump();  // what is down by now counts as down now
   keystate::IgnoreHeldKeys();

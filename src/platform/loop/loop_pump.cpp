@@ -31,14 +31,18 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (keystate::IsFullscreenToggle(event.key)) {
         if (!event.key.repeat) DisplayToggleFullscreen();
-        keystate::TakeKey(keystate::VirtualKeyOf(event.key.keysym.scancode));
+        for (int vk : keystate::VirtualKeysOf(event.key.keysym.scancode).keys) keystate::TakeKey(vk);
       } else if (!event.key.repeat) {
         NoteKeyPress(event.key.keysym.scancode);
-        if (const int vk = keystate::VirtualKeyOf(event.key.keysym.scancode)) keystate::KeyPressed(vk);
+        for (int vk : keystate::VirtualKeysOf(event.key.keysym.scancode).keys) {
+          if (vk != 0) keystate::KeyPressed(vk);
+        }
       }
       break;
     case SDL_KEYUP:
-      if (const int vk = keystate::VirtualKeyOf(event.key.keysym.scancode)) keystate::KeyReleased(vk);
+      for (int vk : keystate::VirtualKeysOf(event.key.keysym.scancode).keys) {
+        if (vk != 0) keystate::KeyReleased(vk);
+      }
       break;
     case SDL_QUIT:
       RequestClose();

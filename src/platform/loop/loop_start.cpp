@@ -6,6 +6,7 @@
 #include "platform/core/core_events.h"
 #include "platform/core/core_files_internal.h"
 #include "platform/core/core_host.h"
+#include "platform/core/core_kept_files.h"
 #include "platform/core/core_loop_hooks.h"
 #include "platform/core/core_test_mode.h"
 #include "platform/display/display_internal.h"
@@ -64,6 +65,7 @@ constexpr testmode::ResetHook kResets[] = {
     ForgetKeyPress,
     files::internal::ForgetPlaces,
     files::internal::ResetTestSetting,
+    keptfiles::internal::ResetTestSteps,
 };
 
 // The devices that hear every SDL event and every test tick, in the order they hear them.

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/globals.h"
+#include "common/player_settings.h"
 #include "datagen/images/screen_words.h"
 #include "game/playfield.h"
 #include "resources/archive.h"
@@ -814,6 +815,26 @@ TEST(GeneratedData, SettingsReadAsPlayableDefaults) {
   const std::string text = testsupport::ReadFile(scratch.Path() / "vexlin.cfg");
   EXPECT_EQ(text.substr(text.size() - 4), "end\n");
   EXPECT_NE(text.find("repeatdelay 0"), std::string::npos) << "the comment says how to get the old rule back";
+  ResetAppGlobals();
+}
+
+// What the shipped file's comment tells a player to do with a choice works: each written on a line of
+// its own above "end" is read, the one written after another too.
+TEST(GeneratedData, SettingsChoicesWrittenAsTheCommentSaysAreRead) {
+  testsupport::ScratchDir scratch;
+  ResetAppGlobals();
+  JfResetArchive();
+  PlayerSettings = PlayerSettingsData{};
+  std::string text = testsupport::ReadFile(Generated::Dir() / "vexlin.cfg");
+  EXPECT_EQ(text.find("take the two slashes off"), std::string::npos) << "that leaves the line's closing //";
+  ASSERT_NE(text.find("write it on a line of its own above end"), std::string::npos);
+  text.insert(text.rfind("end\n"), "musicvolume 32\nrepeatdelay 170\nkeyturn A\n");
+  testsupport::WriteFile(scratch.Path() / "vexlin.cfg", text);
+  ASSERT_EQ(ParseGlobalSettings("vexlin.cfg"), 1);
+  EXPECT_EQ(PlayerSettings.musicVolume, 32);
+  EXPECT_EQ(PlayerSettings.repeatDelay, 170);
+  EXPECT_EQ(PlayerSettings.keys[kActionTurn], 'A');
+  PlayerSettings = PlayerSettingsData{};
   ResetAppGlobals();
 }
 

@@ -71,6 +71,46 @@ TEST_F(KeyRepeatTest, WithADelayAHardDropActsOncePerPress) {
   }
 }
 
+// The controls are not read while a cleared row's points count up: a key let go and pressed again
+// meanwhile is a new press all the same. A fresh hard drop acts; a fresh move acts once and then waits
+// its delay again, rather than repeating at once as a key held all along would.
+TEST_F(KeyRepeatTest, AReleaseAndANewPressDuringARowCountUpAreANewPress) {
+  const struct {
+    const char* what;
+    int key;
+    int32_t columnsAfter;  // moved after the count-up, in the 150 ms that follow
+    int dropsAfter;        // hard drops after the count-up, told by their 100 ms pause
+  } cases[] = {
+      {"Left", VK_LEFT, 1, 0},
+      {"Space", VK_SPACE, 0, 1},
+  };
+  for (const auto& c : cases) {
+    PlayerSettings.repeatDelay = 170;
+    StartAtLevel(1);
+    Place(4, 0, kStartX, 42);
+    const uint32_t start = testmode::Now();
+    // Down, then let go and pressed again while the count-up (50 steps of 10 ms) runs, then held.
+    testmode::SetKeyScript({{start, c.key, true}, {start + 100, c.key, false}, {start + 200, c.key, true}});
+    while (testmode::Now() - start < 30) Game().HandleKeys();
+    const int32_t xBefore = Game().pieceX;
+    for (int row = 17; row <= 20; ++row) FillRow(row);  // the four lowest rows: a long count-up
+    Game().level = 3;
+    Game().ClearRows();
+    ASSERT_GT(testmode::Now() - start, 300u) << "the count-up ran past the new press";
+    const uint32_t after = testmode::Now();
+    int drops = 0;
+    while (testmode::Now() - after < 150) {
+      const uint32_t before = testmode::Now();
+      Game().HandleKeys();
+      if (c.key == VK_SPACE && testmode::Now() - before >= 100) ++drops;
+    }
+    EXPECT_EQ((xBefore - Game().pieceX) / kCellSize, c.columnsAfter) << c.what;
+    EXPECT_EQ(drops, c.dropsAfter) << c.what;
+    testmode::SetKeyScript({});
+    testmode::ReleaseKey(c.key);
+  }
+}
+
 TEST_F(KeyRepeatTest, TheChosenKeysMoveThePieceAndTheOldOnesNoLonger) {
   PlayerSettings.keys[kActionLeft] = 'A';
   Hold('A', 30);

@@ -82,7 +82,7 @@ TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatfo
       {"a letter", "keyleft A", kActionLeft, 'A', "Key for left : A"},
       {"any case", "keyright d", kActionRight, 'D', "Key for right : d"},
       {"a keypad key", "keyturn Keypad_8", kActionTurn, 0x68, "Key for turn : Keypad_8"},
-      {"a key the game knew", "keyfire Right_Ctrl", kActionFire, VK_CONTROL, "Key for fire : Right_Ctrl"},
+      {"one of the two Ctrl keys", "keyfire Right_Ctrl", kActionFire, VK_RCONTROL, "Key for fire : Right_Ctrl"},
       {"soft drop", "keydown S", kActionSoftDrop, 'S', "Key for soft drop : S"},
       {"hard drop", "keydrop Tab", kActionHardDrop, 0x09, "Key for hard drop : Tab"},
       {"quit", "keyquit Q", kActionQuit, 'Q', "Key for quit : Q"},
@@ -105,7 +105,7 @@ TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatfo
        "Bad key for keyfire : Comma (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"a blank instead of _", "keyturn Keypad 8", kActionTurn, VK_UP,
        "Bad key for keyturn : Keypad (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
-      {"a blank spelt _, in any case", "keyfire LEFT_CTRL", kActionFire, VK_CONTROL, "Key for fire : LEFT_CTRL"},
+      {"a blank spelt _, in any case", "keyfire LEFT_CTRL", kActionFire, VK_LCONTROL, "Key for fire : LEFT_CTRL"},
       {"absent", "", kActionTurn, VK_UP, ""},
   };
   for (const auto& c : cases) {
@@ -136,10 +136,29 @@ TEST_F(PlayerKeywordsTest, EveryKeyTheManualListsIsTaken) {
   for (const std::string& name : names) EXPECT_NE(GameKeyFromName(name.c_str()), 0) << name;
 }
 
-TEST_F(PlayerKeywordsTest, TheTwoShiftKeysCannotGoToTwoActions) {
-  Parse("keyturn Left_Shift\nkeydrop Right_Shift");
-  EXPECT_NE(PlayerSettings.keys[kActionTurn], VK_UP);
-  EXPECT_EQ(PlayerSettings.keys[kActionHardDrop], VK_SPACE);
+// The left and the right Shift, Ctrl or Alt are two keys; one side still clashes with the game's own
+// Control key, which either Ctrl holds.
+TEST_F(PlayerKeywordsTest, TheLeftAndTheRightModifierAreTwoKeys) {
+  const struct {
+    const char* text;
+    int turn, fire;
+    const char* clash;
+  } cases[] = {
+      {"keyturn Left_Shift\nkeyfire Right_Shift", VK_LSHIFT, VK_RSHIFT, nullptr},
+      {"keyturn Left_Alt\nkeyfire Right_Alt", VK_LMENU, VK_RMENU, nullptr},
+      {"keyturn Left_Ctrl\nkeyfire Right_Ctrl", VK_LCONTROL, VK_RCONTROL, nullptr},
+      {"keyturn Left_Ctrl", VK_UP, VK_CONTROL, "Two actions on one key: keyturn goes back to its own key - ignored"},
+      {"keyturn Left_Shift\nkeyfire Left_Shift", VK_LSHIFT, VK_CONTROL,
+       "Two actions on one key: keyfire goes back to its own key - ignored"},
+  };
+  for (const auto& c : cases) {
+    PlayerSettings = PlayerSettingsData{};
+    const std::vector<std::string> lines = Parse(c.text);
+    EXPECT_EQ(PlayerSettings.keys[kActionTurn], c.turn) << c.text;
+    EXPECT_EQ(PlayerSettings.keys[kActionFire], c.fire) << c.text;
+    const bool clashed = std::find(lines.begin(), lines.end(), c.clash ? c.clash : "") != lines.end();
+    EXPECT_EQ(clashed, c.clash != nullptr) << c.text;
+  }
 }
 
 TEST_F(PlayerKeywordsTest, TwoActionsOnOneKeyGiveTheLaterChoiceBack) {
@@ -150,6 +169,16 @@ TEST_F(PlayerKeywordsTest, TwoActionsOnOneKeyGiveTheLaterChoiceBack) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Key for turn : Space", "Key for left : A", "Key for right : A",
                                              "Two actions on one key: keyright goes back to its own key - ignored",
                                              "Two actions on one key: keyturn goes back to its own key - ignored"}));
+}
+
+// The game's own Control key has a name of its own, so any action's key can be written back.
+TEST_F(PlayerKeywordsTest, EitherCtrlIsNamedCtrlBothWays) {
+  Parse("keyfire Up\nkeyturn ctrl");
+  EXPECT_EQ(PlayerSettings.keys[kActionTurn], VK_CONTROL);
+  EXPECT_EQ(PlayerSettings.keys[kActionFire], VK_UP);
+  for (int key : {VK_CONTROL, VK_LCONTROL, VK_SPACE, int{'A'}}) {
+    EXPECT_EQ(GameKeyFromName(GameKeyName(key).c_str()), key) << GameKeyName(key);
+  }
 }
 
 TEST_F(PlayerKeywordsTest, TwoActionsCanSwapTheirKeys) {

@@ -67,17 +67,48 @@ TEST_F(SettingsEditTest, SavingWritesTheWholeFileWithOnlyTheChangedValue) {
   ASSERT_EQ(SaveSetting("keyleft", "A"), 1);
   EXPECT_EQ(testsupport::ReadFile(Dir() / "vexlin.cfg"),
             "// my own file //\nlogging 1\n\n  sfxvolume   40 // quiet //\nwibble 3\nkeyleft A\nend\n// notes after //\n");
-  EXPECT_FALSE(fs::exists(Dir() / "vexlin.cfg.new"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(Dir())) {
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "no temporary file stays";
+  }
 }
 
+// What stops a change, each so even root cannot write: the file's lock is a folder, the file itself
+// is a folder, and the player's settings folder of an installed game cannot be made.
 TEST_F(SettingsEditTest, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {
-  testsupport::WriteFile(Dir() / "vexlin.cfg", "level 3\nend\n");
-  fs::create_directories(Dir() / "vexlin.cfg.new");  // a folder where the new file must go: even root cannot
-  const size_t mark = Mark();
-  EXPECT_EQ(SaveSetting("level", 5), 0);
-  EXPECT_EQ(testsupport::ReadFile(Dir() / "vexlin.cfg"), "level 3\nend\n");
-  const std::vector<std::string> lines = LinesSince(mark);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Could not save the setting level : 5"), lines.end());
+  struct Case {
+    const char* what;
+    const char* blocked;  // made a folder
+  };
+  const Case cases[] = {{"the lock", "vexlin.cfg.lock"}, {"the file", "vexlin.cfg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Dir() / "vexlin.cfg");
+    fs::remove_all(Dir() / "vexlin.cfg.lock");
+    testsupport::WriteFile(Dir() / "vexlin.cfg", "level 3\nend\n");
+    if (std::string(c.blocked) == "vexlin.cfg") fs::remove(Dir() / "vexlin.cfg");
+    fs::create_directories(Dir() / c.blocked);
+    const size_t mark = Mark();
+    EXPECT_EQ(SaveSetting("level", 5), 0);
+    if (fs::is_regular_file(Dir() / "vexlin.cfg")) EXPECT_EQ(testsupport::ReadFile(Dir() / "vexlin.cfg"), "level 3\nend\n");
+    const std::vector<std::string> lines = LinesSince(mark);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Could not save the setting level : 5 (", 0), 0u) << lines[0];
+  }
+  fs::remove_all(Dir() / "vexlin.cfg");
+  fs::remove_all(Dir() / "vexlin.cfg.lock");
+}
+
+TEST_F(SettingsEditTest, AnInstalledGameWhoseSettingsFolderCannotBeMadeKeepsTheShippedFile) {
+  testmode::Scope scope;
+  const fs::path installed = Dir() / "usr/share/ombrix";
+  fs::create_directories(installed);
+  fs::create_directories(Dir() / "usr/bin");
+  fs::create_directories(Dir() / "home");
+  testsupport::WriteFile(Dir() / "home/.config", "a file where the folder should be");
+  testsupport::WriteFile(installed / "vexlin.cfg", "level 1\nend\n");
+  filestest::UseHostSetting({(Dir() / "usr/bin/ombrix").string(), (Dir() / "home").string(), "", "", ""});
+  EXPECT_EQ(SaveSetting("level", 4), 0);
+  EXPECT_EQ(testsupport::ReadFile(installed / "vexlin.cfg"), "level 1\nend\n");
 }
 
 TEST_F(SettingsEditTest, AnInstalledGameGetsThePlayersOwnCopyMadeFromTheShippedOne) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The settings file: keys and values, comments, "end", the logging switch and a missing file.
+// The settings file: keys and values, comments, "end", the logging switch, and a missing file or a
+// folder at its place.
 #include "resources/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,17 @@ TEST_F(SettingsFileMissing, FailsWithTheErrorTextAndLogLine) {
                                                         "Could not find file in datafile.. using normal open",
                                                         "Error opening file : vexlin.cfg",
                                                         "ERROR - SettingsFile not present!", "Closing file.."}));
+}
+
+// A folder at the settings' place is left alone with a line that says what it is: it once read as
+// an empty file. (A FIFO, which held the open for ever: settings_test_linux.cpp.)
+TEST_F(SettingsFileMissing, AFolderIsLeftAloneAndSaid) {
+  std::filesystem::create_directory(Dir() / "vexlin.cfg");
+  const size_t mark = Mark();
+  EXPECT_EQ(ParseGlobalSettings("vexlin.cfg"), 0);
+  const std::vector<std::string> lines = LinesSince(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Not opened: vexlin.cfg is a folder, not a file"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR - SettingsFile not present!"), lines.end());
 }
 
 using SettingsWithLogging = LoggedTest;

@@ -68,7 +68,9 @@ TEST(CommandLine, AnswersItsOptionsAndStartsTheGameOnAnythingElse) {
       {{"ombrix", "--scores"}, true, 3, 1},
       {{"ombrix", "--help", "--scores"}, true, 0, 0},  // the first one found is answered
       {{"ombrix", "--verbose"}, false, -1, 0},         // unknown options are ignored, as all else
-      {{"ombrix", "-h", "-v", "vexlin.cfg"}, false, -1, 0},
+      {{"ombrix", "-h"}, true, 0, 0},  // the short forms people type first
+      {{"ombrix", "-V"}, true, 0, 0},
+      {{"ombrix", "-v", "-H", "vexlin.cfg"}, false, -1, 0},
       {{"ombrix", "--VERSION", "--version=1", "-version"}, false, -1, 0},
   };
   for (const Case& c : cases) {
@@ -86,6 +88,8 @@ TEST(CommandLine, AnswersItsOptionsAndStartsTheGameOnAnythingElse) {
   }
   EXPECT_EQ(Ask({"ombrix", "--version"}).out, version);
   EXPECT_EQ(Ask({"ombrix", "--help"}).out, HelpText(kExtras));
+  EXPECT_EQ(Ask({"ombrix", "-V"}).out, version);
+  EXPECT_EQ(Ask({"ombrix", "-h"}).out, HelpText(kExtras));
 }
 
 TEST(CommandLine, HelpListsEveryOptionTheKeysAndTheManualPage) {

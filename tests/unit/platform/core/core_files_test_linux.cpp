@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/core_files.h"
@@ -192,6 +193,33 @@ TEST_F(HostPlacesTest, OpeningTheLogMakesTheStateFolderForTheUserAlone) {
   EXPECT_FALSE(fs::exists(Installed() / "data/vexlin.log"));
 }
 
+// A player whose files have no place (a home that is a file, no home at all) is told once, on
+// standard error, since the log that would tell lies in that place too.
+TEST_F(HostPlacesTest, APlayersFolderThatCannotBeMadeIsSaidOnceOnStandardError) {
+  testsupport::WriteFile(root_ / "home-file", "not a folder");
+  const struct {
+    const char* what;
+    std::string home;
+    const char* said;
+  } cases[] = {
+      {"a home that is a file", (root_ / "home-file").string(), "cannot be made ("},
+      {"no home", "", "(no home folder is known)"},
+  };
+  for (const auto& c : cases) {
+    testmode::Scope scope;
+    filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), c.home, "", "", ""});
+    testing::internal::CaptureStderr();
+    std::FILE* log = HostOpen("data\\vexlin.log", "w");
+    const std::string scores = HostWritePath("data\\scores.txt");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, nullptr) << c.what;
+    if (log != nullptr) std::fclose(log);
+    EXPECT_NE(said.find("ombrix: the log and the best scores are not kept"), std::string::npos) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << c.what << ": said once: " << said;
+  }
+}
+
 TEST_F(HostPlacesTest, TestModeFindsFilesInTheWorkingDirectoryUntilGivenASetting) {
   testmode::Scope scope;
   EXPECT_EQ(HostPath("data\\vexlin.log"), "data/vexlin.log");
@@ -243,6 +271,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseLookup{"DotFoldersStay", "./data/../data/THEME1BG.pcx", "./data/../data/Theme1BG.pcx"}),
     [](const testing::TestParamInfo<CaseLookup>& info) { return info.param.name; });
 
+// What is planted where the log is written is left alone: a link is never written through, and a
+// FIFO or a folder never holds the open, for writing as for reading.
+TEST(FileNames, ALinkOrAFifoAtAWrittenNameIsLeftAlone) {
+  testmode::Scope scope;
+  testsupport::ScratchDir scratch;
+  const fs::path victim = scratch.Path() / "victim";
+  testsupport::WriteFile(victim, "precious\n");
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* mode;
+    const char* refused;
+  } cases[] = {
+      {"a link, written", [&](const fs::path& at) { fs::create_symlink(victim, at); }, "w",
+       "a symbolic link, not a file"},
+      {"a FIFO, written", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "w",
+       "a FIFO or a device, not a file"},
+      {"a FIFO, read", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "r", "a FIFO, not a file"},
+      {"a folder, read", [](const fs::path& at) { fs::create_directory(at); }, "r", "a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const fs::path at = scratch.Path() / "data" / "vexlin.log";
+    fs::remove_all(at);
+    c.plant(at);
+    std::string refused;
+    std::FILE* file = HostOpen("data\\vexlin.log", c.mode, &refused);
+    EXPECT_EQ(file, nullptr) << c.what;
+    if (file != nullptr) std::fclose(file);
+    EXPECT_EQ(refused, std::string("data/vexlin.log is ") + c.refused) << c.what;
+    EXPECT_EQ(testsupport::ReadFile(victim), "precious\n") << c.what;
+  }
+}
+
 TEST(FileNames, WhatMatchesNothingStaysAsWrittenAndIsCreatedThere) {
   testsupport::ScratchDir scratch(false);
   testsupport::WriteFile("data/vexlin.log", "old");
@@ -281,7 +342,7 @@ TEST_F(HostPlacesTest, BestScoresGoToThePlayersDataFolderWhenShared) {
   for (const auto& c : cases) {
     filestest::UseHostSetting({(Prefix() / "bin" / "ombrix").string(), Home().string(), "", "", c.dataHome});
     EXPECT_EQ(HostPath("data\\scores.txt"), (c.folder / "scores.txt").string()) << c.what;
-    EXPECT_EQ(HostPath("data\\scores.txt.new"), (c.folder / "scores.txt.new").string()) << c.what;
+    EXPECT_EQ(HostPath("data\\scores.txt.bad"), (c.folder / "scores.txt.bad").string()) << c.what;
   }
   filestest::UseHostSetting({(Build() / "ombrix").string(), Home().string(), "", "", absolute.string()});
   EXPECT_EQ(HostPath("data\\scores.txt"), (Build() / "data/scores.txt").string());
