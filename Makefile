@@ -6,11 +6,11 @@
 #   make fuzz    every fuzzer for FUZZ_SECONDS each (default 60); fails on any finding
 #   make soak    SOAK_GAMES whole games (default 500) under ASan+UBSan
 #   make bench   the benchmarks; writes docs/performance.md
-#   make install    the program, data, desktop entry, icons, metainfo and manual page under PREFIX
-#                   (default /usr/local; DESTDIR is honoured)
-#   make uninstall  removes what the last install wrote (DESTDIR as for the install)
+#   make install    the program, data, desktop entry, icons, metainfo, manual page and README under
+#                   PREFIX (default /usr/local; DESTDIR is honoured)
+#   make uninstall  removes what the last install wrote (give DESTDIR as for the install)
 #   make deb        a Debian package of the same install, in build/package/
-#   make lint-deb   that package checked by lintian: fails on any error or warning
+#   make lint-deb   that package checked by lintian at its most pedantic: fails on any tag
 #   make windows            the game, tools and tests cross-built for 64-bit Windows in build-windows/
 #   make windows-zip        Ombrix-<version>-win64.zip, in build-windows/package/
 #   make windows-installer  its NSIS installer, in build-windows/package/
@@ -36,7 +36,7 @@ SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 # left the tests out: it is configured again once they are.
 DEVELOPER_CONFIGURE = @test -f $(BUILD_DIR)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
-.PHONY: all deps deps-run configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean \
+.PHONY: all deps deps-run deps-deb deps-lint-deb installed configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean \
         windows windows-zip windows-installer windows-test
 
 all: build
@@ -55,14 +55,31 @@ configure: $(DEPS) $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# A player's run: the packages, the program and its data only (no tests, benchmarks or fuzz replays).
-run: deps-run
-	@$(MAKE) --no-print-directory configure DEPS=deps-run
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target ombrix game_data
+# What a player's run, an install and the package need built: the program and its data only (no
+# tests, benchmarks or fuzz replays), after the packages of $(DEPS).
+INSTALLED_TARGETS = ombrix game_data
+installed:
+	@$(MAKE) --no-print-directory configure DEPS=$(DEPS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALLED_TARGETS)
+
+# Run as root in a user's clone (`sudo make install`), a step gives what it wrote in the build folder
+# (the install's manifest, a build it had to make) back to the clone's owner, whose next build or
+# install overwrites it.
+GIVE_BACK = @owner=$$(stat -c %u:%g .); [ "$$(id -u)" -ne 0 ] || [ "$${owner%%:*}" -eq 0 ] || \
+            find $(BUILD_DIR) -uid 0 -exec chown -h "$$owner" {} +
+
+run:
+	@$(MAKE) --no-print-directory installed DEPS=deps-run
 	cd $(BUILD_DIR)/game && ./ombrix
 
 deps-run:
 	@scripts/deps.sh scripts/packages-run.txt
+
+deps-deb:
+	@scripts/deps.sh scripts/packages-run.txt scripts/packages-deb.txt
+
+deps-lint-deb:
+	@scripts/deps.sh scripts/packages-run.txt scripts/packages-deb.txt scripts/packages-lint.txt
 
 check: deps
 	$(DEVELOPER_CONFIGURE)
@@ -97,20 +114,25 @@ bench: deps
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	scripts/bench.sh $(BUILD_DIR)
 
-# The install records what it wrote in $(BUILD_DIR)/install_manifest.txt (DESTDIR included), which
-# uninstall reads.
-install: build
+# The install records what it wrote in $(BUILD_DIR)/install_manifest.txt, each path under the prefix
+# without DESTDIR; uninstall removes those paths under the DESTDIR it is given.
+install:
+	@$(MAKE) --no-print-directory installed DEPS=deps-run
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	$(GIVE_BACK)
 
 uninstall:
 	DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt
 
-deb: deps
-	@$(MAKE) --no-print-directory build
+deb:
+	@$(MAKE) --no-print-directory installed DEPS=deps-deb
 	cd $(BUILD_DIR) && cpack -G DEB
+	$(GIVE_BACK)
 
-lint-deb: deb
-	lintian --fail-on error,warning $(BUILD_DIR)/package/ombrix_*.deb
+lint-deb: deps-lint-deb
+	@$(MAKE) --no-print-directory deb
+	lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+	  $(BUILD_DIR)/package/ombrix_*.deb
 
 # The Windows side needs the native build only for its data set.
 windows: deps

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian packages that building, running and testing Ombrix need: those of the list
-# given (default packages.txt, the developer's whole list; packages-run.txt is a player's).
+# Installs the Debian packages that building, running and testing Ombrix need: those of the lists
+# given (default packages.txt, the developer's whole list; packages-run.txt is a player's, and the
+# Debian package's targets add packages-deb.txt and packages-lint.txt to it).
 # As root it installs what is missing; as another user it prints the one line to run.
-# OMBRIX_PACKAGES names another list than scripts/packages.txt (the tests use it).
+# OMBRIX_PACKAGES names one list to take instead of those (the tests use it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${OMBRIX_PACKAGES:-${1:-$here/packages.txt}}
-mapfile -t wanted < <(grep -v '^\s*#' "$list" | tr -s ' \t' '\n' | grep -v '^$')
+if [ -n "${OMBRIX_PACKAGES:-}" ]; then
+  lists=("$OMBRIX_PACKAGES")
+elif [ $# -gt 0 ]; then
+  lists=("$@")
+else
+  lists=("$here/packages.txt")
+fi
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | tr -s ' \t' '\n' | grep -v '^$' | awk '!seen[$0]++')
 # One question to dpkg for the whole list: names it does not know are simply not installed.
 mapfile -t installed < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
   awk '$2 == "installed" { print $1 }' || true)

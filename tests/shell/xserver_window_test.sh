@@ -100,10 +100,10 @@ expect_cursor_under_pointer() {
 }
 
 stop_run() {
-  for pid in "$game_pid" "$other_pid" "$server_pid"; do
+  for pid in "$game_pid" "$other_pid" "$wm_pid" "$server_pid"; do
     [ -n "$pid" ] && { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
   done
-  game_pid="" other_pid="" server_pid=""
+  game_pid="" other_pid="" wm_pid="" server_pid=""
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -112,15 +112,7 @@ for screen in 1366x768 1280x1024; do
   for manager in none openbox; do
     case_name="$screen-$manager"
     start_xserver "$screen"
-    if [ "$manager" = openbox ]; then
-      openbox >/dev/null 2>&1 &
-      other_pid=$!
-      start=$SECONDS
-      until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ $((SECONDS - start)) -le "$limit" ] || fail "openbox did not start"
-        sleep 0.1
-      done
-    fi
+    [ "$manager" = none ] || start_window_manager
     rm -f "$log"
     cp "$work/shipped.cfg" "$work/vexlin.cfg"  # no size kept from the case before
     (cd "$work" && SDL_AUDIODRIVER=dummy exec ./ombrix) &

@@ -40,7 +40,7 @@ int Usage() {
 // Files are found as the game finds its plain files, so a name in another case finds them too (the
 // path itself is the command line's, not placed in a game directory).
 bool ReadWholeFile(const std::string& path, Bytes* bytes) {
-  std::FILE* file = std::fopen(MatchFileCase(path).c_str(), "rb");
+  std::FILE* file = OpenHostFile(MatchFileCase(path), "rb");
   if (file == nullptr) return false;
   bytes->clear();
   uint8_t chunk[1 << 16];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/core_files.h"
 #include "resources/game_file.h"
 #include "resources/pcx.h"
 #include "writers/image_dump.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> rgb = ToRgb(surface, width, height, pitch, options.bytesPerPixel);
   const std::vector<uint8_t> encoded =
       png ? imagedump::EncodePng(width, height, rgb) : imagedump::EncodePpm(width, height, rgb);
-  std::FILE* out = std::fopen(options.output, "wb");
+  std::FILE* out = OpenHostFile(options.output, "wb");  // a wide name on Windows
   if (out == nullptr || std::fwrite(encoded.data(), 1, encoded.size(), out) != encoded.size()) {
     std::fprintf(stderr, "pcxdump: cannot write %s\n", options.output);
     if (out != nullptr) std::fclose(out);

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // --help and --version: answered from a table before anything else starts, so they need no display
-// and never open the log. The places in the help are the ones the file layer resolves.
+// and never open the log. The places in the help are the ones the file layer resolves (each
+// system's lines are in its own command_line_*.cpp).
 #include "platform/core/command_line.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
+#include <string>
 
+#include "platform/core/command_line_system.h"
 #include "platform/core/version.h"
-#include "platform/core/core_files.h"
 
 namespace {
 
 constexpr int kAnswered = 0;
 constexpr int kNotWritten = 1;  // the answer could not be written: a script must not take it as given
-constexpr std::string_view kSettingsName = "vexlin.cfg";
-constexpr std::string_view kLogName = "data\\vexlin.log";
 constexpr size_t kColumn = 16;  // where the options' and the keys' texts start
 
 struct Key {
@@ -34,8 +33,8 @@ constexpr Key kKeys[] = {
     {"", "Esc: end the game"},
     {"game, intro", "P or Pause: pause; P, Pause or Esc go on"},
     {"anywhere", "Alt+Enter or F11: switch between a window and the full screen"},
-    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up; X: Ctrl;"},
-    {"", "Start: Enter; Back: Esc"},
+    {"gamepad", "D-pad or left stick: the arrows; A: Space; B: Up;"},
+    {"", "X or right shoulder: Ctrl; Start: Enter; Back: Esc"},
 };
 
 struct Builtin {
@@ -58,21 +57,15 @@ void AddOptionLine(std::string& text, const char* name, const char* help) {
   text += line + help + "\n";
 }
 
-// A path the file layer left relative lies in the working directory.
-std::string Shown(const std::string& path) {
+}  // namespace
+
+std::string ShownPlace(const std::string& path) {
   if (path.empty()) return "nowhere (no home folder is known)";
   if (std::filesystem::path(path).is_absolute()) return path;
   return path + "\n  (in the working directory: no game data lies beside the program)";
 }
 
-void AddPlaces(std::string& text) {
-  const HostPlaces& places = ProgramPlaces();
-  text += "Settings are read from:\n  " + Shown(HostPath(kSettingsName)) + "\n";
-  if (places.shared && !places.configDir.empty()) {
-    text += "  or, when it exists, your own copy:\n  " + PlacedIn(places.configDir, kSettingsName) + "\n";
-  }
-  text += "The log is written to:\n  " + Shown(HostPath(kLogName)) + "\n";
-}
+namespace {
 
 void AddKeys(std::string& text) {
   text += "Keys:\n";
@@ -105,10 +98,10 @@ std::string HelpText(std::span<const ExtraOption> extras) {
   }
   for (const ExtraOption& option : extras) AddOptionLine(text, option.name, option.help);
   text += "Without an option the game starts; other arguments are ignored.\n\n";
-  AddPlaces(text);
+  helplines::AddPlaces(text);
   text += "\n";
   AddKeys(text);
-  text += std::string("\nMore in the manual page: man 6 ") + kProgramName + "\n";
+  text += "\n" + helplines::MoreLine() + "\n";
   return text;
 }
 
@@ -117,13 +110,14 @@ bool AnswerCommandLine(int argc, char** argv, std::span<const ExtraOption> extra
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     for (const Builtin& option : kBuiltins) {
       if (!Named(argv[i], option.name) && !Named(argv[i], option.shortName)) continue;
-      const std::string text = option.text(extras);
-      std::fwrite(text.data(), 1, text.size(), out);
+      helplines::ReachConsole();
+      helplines::Write(option.text(extras), out);
       exitCode = Delivered(out, kAnswered);
       return true;
     }
     for (const ExtraOption& option : extras) {
       if (!Named(argv[i], option.name)) continue;
+      helplines::ReachConsole();
       exitCode = Delivered(out, option.run());
       return true;
     }

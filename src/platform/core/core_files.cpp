@@ -27,7 +27,6 @@ using files::internal::Utf8;
 
 constexpr std::string_view kSettingsName = "vexlin.cfg";
 constexpr std::string_view kLogName = "data/vexlin.log";
-constexpr const char* kOwnFolder = "ombrix";
 constexpr const char* kStateFallback = ".local/state";
 constexpr const char* kConfigFallback = ".config";
 constexpr const char* kDataFallback = ".local/share";
@@ -54,7 +53,7 @@ std::string UserFolder(const std::string& variable, const std::string& home, con
     if (!FsPath(home).is_absolute()) return {};
     base = FsPath(home) / fallback;
   }
-  return Utf8((base / kOwnFolder).lexically_normal());
+  return Utf8((base / files::internal::OwnFolderName()).lexically_normal());
 }
 
 const HostPlaces& CurrentPlaces() {

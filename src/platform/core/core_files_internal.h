@@ -18,6 +18,8 @@ void ResetTestSetting();  // on every install and removal of test mode
 // they are converted on the way, elsewhere the bytes pass as they are.
 std::filesystem::path FsPath(const std::string& path);
 std::string Utf8(const std::filesystem::path& path);
+// The program's own folder in the player's folders, spelt as the system's own programs spell theirs.
+const char* OwnFolderName();
 
 // Linux: why a file of this stat mode is no regular file ("a FIFO, not a file"); empty for a regular one.
 std::string WhyNotAFile(unsigned mode);

@@ -43,6 +43,8 @@ std::wstring BinaryMode(const char* mode) {
 
 }  // namespace
 
+const char* files::internal::OwnFolderName() { return kOwnFolder; }
+
 // The program's folder from SDL (the executable's own path). Only when the game may not write there
 // is SDL asked for the player's folder, which it makes on asking: the homes are the folder above it
 // (%APPDATA%), below which the shared code finds the program's own folder again.

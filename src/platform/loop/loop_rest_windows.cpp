@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The rests' waits on Windows: there is no X connection to watch, so a rest waits on SDL's own queue,
-// which waits on the window's messages; sleeps are SDL's.
+// The rests' waits on Windows: there is no X connection to watch, so a rest waits on the thread's
+// message queue, the window's input; sleeps are SDL's.
 #include <SDL.h>
+#include <windows.h>
 
 #include <chrono>
 
@@ -17,10 +18,16 @@ bool WatchesWindowInput() {
   return true;
 }
 
+// The wait only watches the queue and takes no message from it. SDL's own wait would turn the
+// messages into SDL events behind the marker where the pump's drain stops, while SDL's keyboard
+// state already shows them: a key would then read as held before its press is seen, and that press
+// would count again at the next read (one tap, two steps in the menu).
 bool WaitOnWindowInput(Clock::duration longest) {
   // Rounded up: waking early only goes round the loop again.
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(longest).count();
-  return SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0;
+  const DWORD woke =
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return woke != WAIT_TIMEOUT;
 }
 
 void SleepTo(Clock::time_point until) {

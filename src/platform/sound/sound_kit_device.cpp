@@ -47,6 +47,7 @@ void Callback(void*, Uint8* stream, int bytes) {
 }  // namespace
 
 int OpenDevice(Mixer* (*mixerSource)()) {
+  QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   device.subsystem = true;
   device.mixerSource = mixerSource;

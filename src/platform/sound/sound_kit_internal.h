@@ -76,6 +76,9 @@ std::shared_ptr<SampleData> LoadWave(const char* gameName, bool loop, int* error
 // SDL's audio device: Open returns the device's rate (0 on failure) and leaves it paused.
 int OpenDevice(Mixer* (*mixerSource)());
 void CloseDevice();
+// The system's sound library says nothing on the terminal (called by OpenDevice before SDL opens it;
+// the kit logs a failed device once itself).
+void QuietSoundLibrary();
 bool DeviceGone();           // SDL has disabled the open device (removed mid-run)
 void DetachDevice();         // from now on the device gets silence and the mixer is left alone
 uint64_t DeviceStartFrame(const Mixer& mixer);  // under the device lock

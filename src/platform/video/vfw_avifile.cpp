@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The AVI file service: the header from the file's own chunks, frames as packets from libavformat.
+// The AVI file service: the header from the file's own chunks, frames as packets from libavformat,
+// which reads the file that the file layer opened (so a video's name means what every file's does).
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -9,7 +11,9 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include "platform/core/core_files.h"
@@ -18,6 +22,8 @@ extern "C" {
 #include "platform/video/vfw_internal.h"
 
 struct AviStream {
+  std::FILE* file = nullptr;   // opened by the file layer; libavformat reads it through `io`
+  AVIOContext* io = nullptr;
   AVFormatContext* demuxer = nullptr;
   int index = -1;  // the video stream among the demuxer's streams
   AviVideoHeader header;
@@ -43,11 +49,51 @@ void QuietFfmpeg() { av_log_set_level(AV_LOG_QUIET); }
 void CloseStream(AviStream* s) {
   av_packet_free(&s->packet);
   if (s->demuxer) avformat_close_input(&s->demuxer);
+  if (s->io) {
+    av_freep(&s->io->buffer);
+    avio_context_free(&s->io);
+  }
+  if (s->file) std::fclose(s->file);
   delete s;
 }
 
-bool OpenDemuxer(AviStream* s, const std::string& path) {
-  if (avformat_open_input(&s->demuxer, path.c_str(), nullptr, nullptr) < 0) return false;
+constexpr int kReadBufferSize = 32 * 1024;
+
+int ReadFromFile(void* opaque, uint8_t* buffer, int size) {
+  const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE*>(opaque));
+  return got > 0 ? static_cast<int>(got) : AVERROR_EOF;
+}
+
+int64_t SeekInFile(void* opaque, int64_t offset, int whence) {
+  auto* file = static_cast<std::FILE*>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    const long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long size = std::ftell(file);
+    std::fseek(file, at, SEEK_SET);
+    return size;
+  }
+  whence &= ~AVSEEK_FORCE;
+  if (std::fseek(file, static_cast<long>(offset), whence) != 0) return -1;
+  return std::ftell(file);
+}
+
+// The demuxer over the stream's open file, from its start.
+bool OpenDemuxer(AviStream* s) {
+  if (std::fseek(s->file, 0, SEEK_SET) != 0) return false;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferSize));
+  if (!buffer) return false;
+  s->io = avio_alloc_context(buffer, kReadBufferSize, 0, s->file, ReadFromFile, nullptr, SeekInFile);
+  if (!s->io) {
+    av_free(buffer);
+    return false;
+  }
+  s->demuxer = avformat_alloc_context();
+  if (!s->demuxer) return false;
+  s->demuxer->pb = s->io;
+  s->demuxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // On failure libavformat frees the context (not our I/O) and nulls it.
+  if (avformat_open_input(&s->demuxer, nullptr, nullptr, nullptr) < 0) return false;
   for (unsigned i = 0; i < s->demuxer->nb_streams; ++i) {
     if (s->demuxer->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
       s->index = static_cast<int>(i);
@@ -176,12 +222,9 @@ HRESULT AVIStreamOpenFromFileA(PAVISTREAM* stream, const char* fileName, FOURCC 
   *stream = nullptr;
   if (!fileName || type != streamtypeVIDEO || streamNumber != 0) return AVIERR_FILEOPEN;
   QuietFfmpeg();
-  const std::string path = MatchFileCase(HostPath(fileName));
   auto* s = new AviStream;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  const bool headerRead = file && ReadAviVideoHeader(file, &s->header);
-  if (file) std::fclose(file);
-  if (!headerRead || !OpenDemuxer(s, path)) {
+  s->file = HostOpen(fileName, "rb");
+  if (!s->file || !ReadAviVideoHeader(s->file, &s->header) || !OpenDemuxer(s)) {
     CloseStream(s);
     return AVIERR_FILEOPEN;
   }

@@ -9,6 +9,7 @@ work=""
 server_pid=""
 game_pid=""
 other_pid=""
+wm_pid=""
 
 stop_everything() {
   local pid
@@ -22,7 +23,9 @@ stop_everything() {
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
+  for pid in "$wm_pid" "$server_pid"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
   [ -n "$work" ] && rm -rf "$work"
 }
 
@@ -34,17 +37,37 @@ copy_game() {
   rm -f "$work/data/vexlin.log"
 }
 
-# Xvfb on a display it picks itself, with DISPLAY pointed at it; its screen is $1 (default
-# 1280x1024). Waits up to 30 s for each step, for a loaded machine.
+server_limit=300  # seconds a server may take to be ready on a loaded machine
+
+# Waits until the command "$@" succeeds, while the process $1 runs; $2 names what is awaited.
+until_ready() {
+  local pid=$1 what=$2 start=$SECONDS
+  shift 2
+  until "$@" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "$what: the process ended first"; exit 1; }
+    [ $((SECONDS - start)) -le "$server_limit" ] || { echo "$what: not within $server_limit s"; exit 1; }
+    sleep 0.1
+  done
+}
+
+# Xvfb on a display it picks itself (it writes the number once it listens), with DISPLAY pointed at
+# it; its screen is $1 (default 1280x1024).
 start_xserver() {
   rm -f "$work/display"
   Xvfb -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
   server_pid=$!
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+  until_ready "$server_pid" "Xvfb's display number" test -s "$work/display"
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
-  for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  until_ready "$server_pid" "Xvfb's screen" xdotool getdisplaygeometry
+}
+
+# openbox on that server, once it has taken the screen over: it names itself on the root window
+# after it owns the window manager's selection. Sets wm_pid.
+start_window_manager() {
+  openbox >"$work/openbox.out" 2>&1 &
+  wm_pid=$!
+  until_ready "$wm_pid" "openbox taking the screen" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
 
 # Stops the test unless every tool named is on the PATH.

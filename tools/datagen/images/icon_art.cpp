@@ -124,10 +124,14 @@ bool WriteIcons(const std::filesystem::path& dir) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
   };
+  const auto writePng = [&write](int size) {
+    return write("ombrix-" + std::to_string(size) + ".png", imagedump::EncodePngRgba(size, size, MakeIcon(size)));
+  };
+  for (int size : kSmallIconSizes) {
+    if (!writePng(size)) return false;
+  }
   for (int size : kIconSizes) {
-    if (!write("ombrix-" + std::to_string(size) + ".png", imagedump::EncodePngRgba(size, size, MakeIcon(size)))) {
-      return false;
-    }
+    if (!writePng(size)) return false;
   }
   const std::string svg = IconSvg();
   return write("ombrix.svg", std::vector<uint8_t>(svg.begin(), svg.end())) &&

@@ -4,12 +4,15 @@
 // file layer resolves), and that every other command line starts the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/command_line.h"
+#include "platform/core/command_line_system.h"
+#include "platform/core/core_files_internal.h"
 #include "platform/core/version.h"
 #include "platform/core/core_files_headless.h"
 #include "platform/core/core_test_mode.h"
@@ -97,9 +100,12 @@ TEST(CommandLine, HelpListsEveryOptionTheKeysAndTheManualPage) {
   const std::string help = HelpText(kExtras);
   EXPECT_EQ(help.rfind(VersionText(), 0), 0u);
   for (const char* expected : {"--help ", "--version ", "--scores ", "print the best scores and exit", "Alt+Enter or F11",
-                               "P or Pause", "Ctrl: fire", "Esc: end the game", "man 6 ombrix"}) {
+                               "P or Pause", "Ctrl: fire", "Esc: end the game", "X or right shoulder: Ctrl"}) {
     EXPECT_NE(help.find(expected), std::string::npos) << expected;
   }
+  // Last, where to read more: this system's own place for it.
+  const std::string more = helplines::MoreLine() + "\n";
+  EXPECT_EQ(help.substr(help.size() - std::min(help.size(), more.size())), more);
   EXPECT_EQ(HelpText({}).find("--scores"), std::string::npos);
   size_t start = 0;
   for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -116,20 +122,27 @@ TEST(CommandLine, HelpGivesThePlacesTheFileLayerUses) {
   testsupport::WriteFile(installed / "vexlin.cfg", "end\n");
   const fs::path state = root / "state";
   const fs::path config = root / "config";
+  const fs::path data = root / "data-home";
   testmode::Scope scope;
-  filestest::UseHostSetting({(root / "usr/bin/ombrix").string(), (root / "home").string(), state.string(), config.string()});
+  filestest::UseHostSetting(
+      {(root / "usr/bin/ombrix").string(), (root / "home").string(), state.string(), config.string(), data.string()});
 
+  // The program's own folder in the player's folders, as this system spells it.
+  const std::string own = files::internal::OwnFolderName();
   std::string help = HelpText({});
   EXPECT_NE(help.find("  " + Shown(installed / "vexlin.cfg") + "\n"), std::string::npos) << help;
-  EXPECT_NE(help.find(Shown(config / "ombrix/vexlin.cfg")), std::string::npos) << help;
-  EXPECT_NE(help.find("  " + Shown(state / "ombrix/vexlin.log") + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find(Shown(config / own / "vexlin.cfg")), std::string::npos) << help;
+  EXPECT_NE(help.find("  " + Shown(state / own / "vexlin.log") + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("The best scores are kept in:\n  " + Shown(data / own / "scores.txt") + "\n"), std::string::npos)
+      << help;
   EXPECT_FALSE(fs::exists(state)) << "the help made the log's folder";
+  EXPECT_FALSE(fs::exists(data)) << "the help made the scores' folder";
 
   // The player's own copy, once there, is the one read.
-  fs::create_directories(config / "ombrix");
-  testsupport::WriteFile(config / "ombrix/vexlin.cfg", "end\n");
+  fs::create_directories(config / own);
+  testsupport::WriteFile(config / own / "vexlin.cfg", "end\n");
   help = HelpText({});
-  EXPECT_NE(help.find("  " + Shown(config / "ombrix/vexlin.cfg") + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  " + Shown(config / own / "vexlin.cfg") + "\n"), std::string::npos) << help;
 }
 
 }  // namespace
