@@ -124,8 +124,7 @@ TEST_F(SettingsEditTest, AnInstalledGameGetsThePlayersOwnCopyMadeFromTheShippedO
   const fs::path own = Dir() / "home/.config/ombrix/vexlin.cfg";
   EXPECT_EQ(testsupport::ReadFile(own), "// shipped //\nlevel 4\nend\n");
   EXPECT_EQ(testsupport::ReadFile(installed / "vexlin.cfg"), shipped) << "the installed file stays the shipped one";
-  EXPECT_EQ(fs::path(HostPath("vexlin.cfg")).lexically_normal(), own.lexically_normal())
-      << "the next start reads the player's copy";
+  EXPECT_TRUE(fs::equivalent(fs::path(HostPath("vexlin.cfg")), own)) << "the next start reads the player's copy";
   ASSERT_EQ(SaveSetting("level", 6), 1);
   EXPECT_EQ(testsupport::ReadFile(own), "// shipped //\nlevel 6\nend\n") << "the second change edits the copy";
 }
