@@ -15,11 +15,15 @@
 #   make windows-zip        Ombrix-<version>-win64.zip, in build-windows/package/
 #   make windows-installer  its NSIS installer, in build-windows/package/
 #   make windows-test       the Windows suite under Wine on a headless X server
+#   make web        the game for the browser: the site (static files) in build-web/site/
+#   make web-serve  serves that site on 127.0.0.1 and prints the address to open
+#   make web-test   the page's tests in headless Chromium, and the seeded logs against Linux's
 #   make clean   removes the native, sanitizer and fuzz builds; it keeps build-windows and build-web
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
 FUZZ_BUILD_DIR ?= build-fuzz
 WINDOWS_BUILD_DIR ?= build-windows
+WEB_BUILD_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The sanitizer build is for finding faults, not for speed: -O1 keeps it quick to build and to run.
@@ -37,7 +41,7 @@ SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 DEVELOPER_CONFIGURE = @test -f $(BUILD_DIR)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
 .PHONY: all deps deps-run deps-deb deps-lint-deb installed configure build run test check sanitize-test fuzz fuzz-short soak bench install uninstall deb lint-deb clean \
-        windows windows-zip windows-installer windows-test
+        windows windows-zip windows-installer windows-test web web-serve web-test
 
 all: build
 
@@ -148,6 +152,18 @@ windows-installer: windows
 
 windows-test: windows-zip windows-installer
 	JOBS=$(JOBS) scripts/windows/test.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR)
+
+# The browser side needs the native build for its data set and the pictures its test compares.
+web: deps
+	@scripts/deps.sh scripts/packages-web.txt
+	@$(MAKE) --no-print-directory configure
+	JOBS=$(JOBS) scripts/web/build.sh $(BUILD_DIR) $(WEB_BUILD_DIR)
+
+web-serve: web
+	scripts/web/serve.sh $(WEB_BUILD_DIR)/site
+
+web-test: web
+	JOBS=$(JOBS) scripts/web/test.sh $(WEB_BUILD_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

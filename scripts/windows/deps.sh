@@ -24,34 +24,8 @@ declare -A version=(
 all=(libsdl2 ffmpeg libopenmpt googletest)
 
 log() { echo "windows deps: $*" >&2; }
-# A version as it goes into a folder name: no epoch.
-plain() { echo "${1#*:}"; }
-# The prefix is keyed by the version and by the build's own recipe, so a changed configuration
-# (a decoder added, say) builds afresh.
-recipe() { { declare -f "build_$1"; declare -f licence_files; } | sha1sum | cut -c1-8; }
-prefix_of() { echo "$deps/prefix-$1-$(plain "${version[$1]}")-$(recipe "$1")"; }
-
-apt_updated=
-fetch() {
-  local name=$1 want=${version[$1]} dir
-  dir="$deps/src/$1-$(plain "${version[$1]}")"
-  [ -d "$dir" ] && { echo "$dir"; return; }
-  if [ -z "$apt_updated" ]; then
-    "$here/apt.sh" "$deps/apt" update -qq >&2
-    apt_updated=1
-  fi
-  local get="$deps/src/get-$name"
-  rm -rf "$get" && mkdir -p "$get"
-  (cd "$get" && "$here/apt.sh" "$deps/apt" source --download-only -qq "$name=$want" >&2)
-  local dsc
-  dsc=$(ls "$get"/*.dsc)
-  local got
-  got=$(sed -n 's/^Version: //p' "$dsc")
-  [ "$got" = "$want" ] || { log "$name: apt-get source gave $got, expected $want"; exit 1; }
-  dpkg-source --no-check -x "$dsc" "$dir.unpack" >&2
-  mv "$dir.unpack" "$dir"
-  echo "$dir"
-}
+# shellcheck source=scripts/lib/prefixes.sh
+. "$here/../lib/prefixes.sh"
 
 build_libsdl2() {
   local src=$1 out=$2 b="$deps/work/libsdl2"
@@ -121,31 +95,7 @@ licence_files() {
 
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${all[@]}")
-for name in "${wanted[@]}"; do
-  [ -n "${version[$name]:-}" ] || { log "unknown library $name"; exit 1; }
-  out=$(prefix_of "$name")
-  if [ -d "$out" ]; then
-    log "$name ${version[$name]}: built"
-    continue
-  fi
-  src=$(fetch "$name")
-  log "$name ${version[$name]}: building"
-  start=$SECONDS
-  rm -rf "$out.partial"
-  "build_$name" "$src" "$out.partial"
-  mkdir -p "$out.partial/licences"
-  for f in $(licence_files "$name"); do cp "$src/$f" "$out.partial/licences/"; done
-  # The pkg-config files and CMake packages name the prefix they were installed into.
-  grep -rlF "$out.partial" "$out.partial" 2>/dev/null | grep -v '\.\(a\|dll\|exe\)$' |
-    xargs -r sed -i "s|$out.partial|$out|g"
-  mv "$out.partial" "$out"
-  rm -rf "$deps/work/$name"
-  # Another version's or recipe's build of the same library is of no more use.
-  for stale in "$deps/prefix-$name-"*; do
-    [ "$stale" = "$out" ] || rm -rf "$stale"
-  done
-  log "$name ${version[$name]}: built in $((SECONDS - start)) s"
-done
+build_prefixes "${wanted[@]}"
 
 # The toolchain file for the game: the mingw toolchain with every library's prefix.
 {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "platform/core/core_clock.h"
 #include "platform/core/core_host.h"
@@ -16,11 +15,12 @@
 namespace host {
 namespace {
 
-constexpr auto kHoldSleep = std::chrono::milliseconds(5);  // the pump's passes while the pause holds
+constexpr Uint32 kHoldSleepMs = 5;  // the pump's passes while the pause holds
 
 void Nothing() {}
 
-void Sleep() { std::this_thread::sleep_for(kHoldSleep); }
+// SDL's sleep, which in the page hands the browser its turn (a paused page would freeze otherwise).
+void Sleep() { SDL_Delay(kHoldSleepMs); }
 
 // Without a display the text goes to standard error, after one line that says why in SDL's words.
 void ShowMessage(const char* text, const char* caption) {
