@@ -10,15 +10,18 @@
 #include "app/mouse.h"
 #include "common/error_box.h"
 #include "common/log.h"
+#include "common/player_settings.h"
 #include "common/wait.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
+#include "platform/display/display_window.h"
 #include "platform/input/input_keys.h"
 #include "platform/loop/loop_clock.h"
 #include "platform/loop/loop_pause.h"
 #include "platform/core/core_window.h"
 #include "resources/archive.h"
 #include "resources/settings.h"
+#include "resources/settings_edit.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -111,10 +114,19 @@ void ShowCreditsAtQuit() {
   }
 }
 
+// A window the player resized opens at that size next time.
+void KeepPlayersWindowSize() {
+  int width = 0, height = 0;
+  if (!DisplayPlayersWindowSize(&width, &height)) return;
+  SaveSetting("windowwidth", width);
+  SaveSetting("windowheight", height);
+}
+
 void ShutDown() {
   LogPrintf("quit selected..");
   ShowCreditsAtQuit();
   ReleaseMouse();
+  KeepPlayersWindowSize();
   SoundShutDown();
   LogPrintf("Recieved quit message - deleting objects..");
   delete DrawObject;
@@ -162,7 +174,9 @@ int OmbrixMain(HINSTANCE instance) {
   if (!CreateMainWindow(instance)) return kStartUpFailed;
   if (!ParseGlobalSettings("vexlin.cfg")) return Abort(nullptr, "Error Parsing Global settings!");
   JfOpenArchive("data\\vexlin.jf");
+  DisplayChooseWindowSize(PlayerSettings.windowWidth, PlayerSettings.windowHeight);
   if (!CreateGraphics()) return kStartUpFailed;
+  if (PlayerSettings.fullscreen != 0 && DisplayFullscreenState() == 0) DisplayToggleFullscreen();
   ShowCursor(false);
   SetUpMouse(instance);
   SoundStartUp();

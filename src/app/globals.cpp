@@ -2,6 +2,7 @@
 // The application shell's program-wide state and the reset of every program-wide global.
 #include "app/globals.h"
 
+#include "app/options.h"
 #include "game/game_logic.h"
 
 CDraw* DrawObject = nullptr;
@@ -24,4 +25,5 @@ void ResetAppGlobals() {
   MenuSelection = 0;
   CursorX = 320;
   CursorY = 240;
+  ResetOptionsScreen();
 }

@@ -2,16 +2,23 @@
 // The main menu loop: the highlight, the five entries, the help and credits screens, and games.
 #include "app/menu.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "app/best_scores.h"
 #include "app/globals.h"
 #include "app/mouse.h"
+#include "app/options.h"
 #include "common/log.h"
+#include "common/player_settings.h"
 #include "common/wait.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
+#include "graphics/help_screen.h"
+#include "platform/input/input_key_names.h"
 #include "platform/input/input_keys.h"
 #include "platform/loop/loop_pause.h"
 #include "platform/core/core_window.h"
@@ -40,13 +47,7 @@ void FollowMouse() {
   PollMouse();
   // A read that failed just now turned the mouse off: the cursor neither moves nor points.
   if (!MouseEnabled) return;
-  if (MouseState.lX != 0 || MouseState.lY != 0) {
-    DrawObject->EraseCursor(CursorX, CursorY);
-    CursorX = MovedWithin(CursorX, MouseState.lX, GlobalSettings.xres);
-    CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
-    DrawObject->DrawCursor(CursorX, CursorY);
-  }
-  SetCursorPos(CursorX, CursorY);  // the pointer stays with it
+  MoveCursorWithMouse();
   const int highlighted = MenuSelection;
   MenuHover(CursorX, CursorY);
   // The newly highlighted entry was drawn over the cursor that points at it.
@@ -105,10 +106,37 @@ void SwitchStyle() {
   Delay(kMenuRepeatMs);
 }
 
-// Help and credits: the picture stays until Escape, Space, Enter or the left button.
+// The help's key rows (left and right, turn, soft drop, hard drop, fire, quit) that the player has
+// changed, by the keys' names; the others empty.
+bool ChangedHelpKeys(std::string (&rows)[helplayout::kKeyRows]) {
+  static constexpr int kRowActions[helplayout::kKeyRows][2] = {
+      {kActionLeft, kActionRight}, {kActionTurn, -1}, {kActionSoftDrop, -1},
+      {kActionHardDrop, -1},       {kActionFire, -1}, {kActionQuit, -1}};
+  const PlayerSettingsData defaults;
+  bool changed = false;
+  for (int row = 0; row < helplayout::kKeyRows; ++row) {
+    bool differs = false;
+    std::string text;
+    for (int action : kRowActions[row]) {
+      if (action < 0) continue;
+      differs = differs || PlayerSettings.keys[action] != defaults.keys[action];
+      std::string name = GameKeyName(PlayerSettings.keys[action]);
+      std::replace(name.begin(), name.end(), '_', ' ');
+      text += (text.empty() ? "" : ", ") + name;
+    }
+    if (differs) rows[row] = text;
+    changed = changed || differs;
+  }
+  return changed;
+}
+
+// Help and credits: the picture stays until Escape, Space, Enter or the left button. The help
+// shows the player's own keys where they differ from the picture's.
 // A key or button that chose the picture, or closed it, counts only after it has been released.
 void ShowPictureScreen(const char* fileName) {
   DrawObject->ShowPcx(fileName, 0, 0);
+  std::string keys[helplayout::kKeyRows];
+  if (std::strcmp(fileName, helplayout::kPicture) == 0 && ChangedHelpKeys(keys)) ShowHelpWithKeys(*DrawObject, keys);
   IgnoreHeldKeys();
   for (;;) {
     if (MouseEnabled) PollMouse();
@@ -123,7 +151,7 @@ void ChooseEntry(int entry) {
   switch (entry) {
     case kMenuPlay: PlayOneGame(); break;
     case kMenuStyle: SwitchStyle(); break;
-    case kMenuHelp: ShowPictureScreen("help.pcx"); break;
+    case kMenuHelp: ShowPictureScreen(helplayout::kPicture); break;
     case kMenuCredits: ShowPictureScreen("credits.pcx"); break;
     case kMenuQuit: running = false; break;
     default: break;
@@ -131,6 +159,16 @@ void ChooseEntry(int entry) {
 }
 
 }  // namespace
+
+void MoveCursorWithMouse() {
+  if (MouseState.lX != 0 || MouseState.lY != 0) {
+    DrawObject->EraseCursor(CursorX, CursorY);
+    CursorX = MovedWithin(CursorX, MouseState.lX, GlobalSettings.xres);
+    CursorY = MovedWithin(CursorY, MouseState.lY, GlobalSettings.yres);
+    DrawObject->DrawCursor(CursorX, CursorY);
+  }
+  SetCursorPos(CursorX, CursorY);  // the pointer stays with it
+}
 
 void DrawMenu() {
   DrawObject->DrawMenuItem(MenuSelection, 1);
@@ -159,6 +197,10 @@ void RunMenuLoop() {
     if (ChoiceKeyDown() || MouseLeftDown || MouseWheelMoved) {
       PlayMenuSample(kSelectSound, kMenuSampleRate);
       ChooseEntry(MenuSelection);
+    }
+    if (running && KeyDownSinceLastQuestion(VK_F2)) {
+      PlayMenuSample(kSelectSound, kMenuSampleRate);
+      RunOptionsScreen();
     }
     // The desktop's close request chooses the quit entry, so the quit sequence runs in full.
     if (running && CloseRequested()) ChooseEntry(kMenuQuit);

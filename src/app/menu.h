@@ -20,3 +20,5 @@ void DrawMenu();
 void RunMenuLoop();
 // Highlights the entry under (x, y), if any and if it is not highlighted already.
 void MenuHover(int x, int y);
+// Moves the cursor by the last mouse read, kept on the screen, and the pointer with it.
+void MoveCursorWithMouse();

@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/globals.h"
-#include "common/log.h"
+#include "graphics/lettering.h"
 #include "graphics/surface_ops.h"
 
 namespace {
@@ -17,15 +16,7 @@ using surfaceops::RectAt;
 
 using namespace scoreslayout;
 
-// The decoder's own lines stay out of the log: this screen adds no line unless something fails.
-int DecodeQuietly(CDraw& draw, SurfaceId id, const char* fileName) {
-  const int32_t logging = GlobalSettings.logging;
-  GlobalSettings.logging = 0;
-  const int decoded = surfaceops::DecodeInto(draw, id, fileName, 0, 0);
-  GlobalSettings.logging = logging;
-  if (!decoded) LogPrintf("Error loading pcx : %s from method ShowBestScores", fileName);
-  return decoded;
-}
+constexpr const char* kMethod = "ShowBestScores";
 
 // Right-aligned digits of the game's font, onto the secondary surface.
 void DrawDigits(CDraw& draw, int value, int x, int y, int places) {
@@ -35,18 +26,6 @@ void DrawDigits(CDraw& draw, int value, int x, int y, int places) {
     RECT from = RectAt((kDigitW + 1) * (digits[i] - '0') + 1, Coord{kDigitH + 1} * kDigitFontRow + 1, kDigitW, kDigitH);
     RECT to = RectAt(at, y, kDigitW, kDigitH);
     surfaceops::Copy(draw, kFont, kSecondary, &from, &to);
-  }
-}
-
-// Up to `most` characters of the lettering; a character it does not hold shows as a blank.
-void DrawLetters(CDraw& draw, const char* text, int x, int y, int most, bool marked) {
-  for (int i = 0; i < most && text[i] != '\0'; ++i) {
-    const char* found = std::strchr(kGlyphs, text[i]);
-    const int glyph = found != nullptr ? static_cast<int>(found - kGlyphs) : 0;
-    const int row = glyph / kGlyphsPerRow + (marked ? kGlyphRowsPerSet : 0);
-    RECT from = RectAt(Coord{kGlyphW} * (glyph % kGlyphsPerRow), Coord{kGlyphH} * row, kGlyphW, kGlyphH);
-    RECT to = RectAt(x + kGlyphW * i, y, kGlyphW, kGlyphH);
-    surfaceops::Copy(draw, kBackBuffer, kSecondary, &from, &to);
   }
 }
 
@@ -66,8 +45,8 @@ void DrawEntry(CDraw& draw, const BestScore& entry, int index, bool marked) {
 }  // namespace
 
 int ShowBestScores(CDraw& draw, const BestScoreTable& table, int marked) {
-  if (!DecodeQuietly(draw, kSecondary, kBestScoresPicture)) return 0;
-  if (!DecodeQuietly(draw, kBackBuffer, kBestScoresLetters)) return 0;
+  if (!DecodeQuietly(draw, kSecondary, kBestScoresPicture, kMethod)) return 0;
+  if (!DecodeQuietly(draw, kBackBuffer, kBestScoresLetters, kMethod)) return 0;
   for (int i = 0; i < table.count && i < kBestScoreCount; ++i) DrawEntry(draw, table.entries[i], i, i == marked);
   surfaceops::Copy(draw, kSecondary, kPrimary, nullptr, nullptr);
   return 1;

@@ -7,7 +7,8 @@ namespace scoreslayout {
 
 // The lettering's characters, in the order the letters picture holds them: kGlyphsPerRow a row,
 // the plain set in the first kGlyphRowsPerSet rows and the marked entry's set in the next ones.
-inline constexpr char kGlyphs[] = " -._>0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// The options screen uses them too, with the signs after the letters.
+inline constexpr char kGlyphs[] = " -._>0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz:/()+!,'|";
 inline constexpr int kGlyphW = 10, kGlyphH = 19, kGlyphsPerRow = 40, kGlyphRowsPerSet = 2;
 
 // The table's rows: the first one's top and the step down to the next.

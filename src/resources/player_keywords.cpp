@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Reading the player's volumes, keys and repeat delay from the settings file. A bad value is logged
+// Reading the player's volumes, keys, repeat delay and full screen from the settings file. A bad value is logged
 // and ignored; the rest of the file reads on.
 #include "resources/player_keywords.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 constexpr int32_t kMaxRepeatDelayMs = 1000;
 constexpr int kMaxNumberDigits = 9;
+constexpr int32_t kMostWindowSide = 16384;
 
 struct NumberKeyword {
   const char* name;
@@ -24,6 +25,9 @@ constexpr NumberKeyword kNumbers[] = {
     {"musicvolume", &PlayerSettingsData::musicVolume, kFullScale, "Music volume : %d"},
     {"sfxvolume", &PlayerSettingsData::sfxVolume, kFullScale, "Effects volume : %d"},
     {"repeatdelay", &PlayerSettingsData::repeatDelay, kMaxRepeatDelayMs, "Repeat delay : %d ms"},
+    {"fullscreen", &PlayerSettingsData::fullscreen, 1, "Full screen : %d"},
+    {"windowwidth", &PlayerSettingsData::windowWidth, kMostWindowSide, "Window width : %d"},
+    {"windowheight", &PlayerSettingsData::windowHeight, kMostWindowSide, "Window height : %d"},
 };
 
 struct KeyKeyword {
@@ -72,12 +76,19 @@ void ReadKeyKeyword(const KeyKeyword& keyword, const char* value) {
   if (gameKey == 0 || (gameKey == VK_ESCAPE && !quit)) {
     // The quit key may be Escape: its line does not say otherwise.
     LogPrintf("Bad key for %s : %s (a key name such as Left, A or Keypad_4; not Enter, P, Pause%s) - ignored",
-              keyword.name, value, quit ? " or F11" : ", F11 or Escape");
+              keyword.name, value, quit ? ", F2 or F11" : ", F2, F11 or Escape");
     return;
   }
   PlayerSettings.keys[keyword.action] = gameKey;
   chosenAt[keyword.action] = ++choices;
   LogPrintf("Key for %s : %s", keyword.what, value);
+}
+
+const KeyKeyword* KeyKeywordOf(const char* keyword) {
+  for (const KeyKeyword& key : kKeyKeywords) {
+    if (std::strcmp(key.name, keyword) == 0) return &key;
+  }
+  return nullptr;
 }
 
 // The action whose key another action also has and that the file chose last; -1 when none clash.
@@ -93,6 +104,20 @@ int LaterClash() {
 
 }  // namespace
 
+bool IsPlayerKeyword(const char* keyword) {
+  for (const NumberKeyword& number : kNumbers) {
+    if (std::strcmp(number.name, keyword) == 0) return true;
+  }
+  return KeyKeywordOf(keyword) != nullptr;
+}
+
+const char* KeyKeywordName(int action) {
+  for (const KeyKeyword& key : kKeyKeywords) {
+    if (key.action == action) return key.name;
+  }
+  return nullptr;
+}
+
 void BeginPlayerKeywords() {
   for (int& order : chosenAt) order = 0;
   choices = 0;
@@ -107,10 +132,9 @@ bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys) {
     }
     return true;
   }
-  for (const KeyKeyword& key : kKeyKeywords) {
-    if (std::strcmp(key.name, keyword) != 0) continue;
+  if (const KeyKeyword* key = KeyKeywordOf(keyword)) {
     if (char* value = keys.NextValue()) {
-      ReadKeyKeyword(key, value);
+      ReadKeyKeyword(*key, value);
       delete[] value;
     }
     return true;
@@ -123,11 +147,7 @@ bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys) {
 void EndPlayerKeywords() {
   const PlayerSettingsData defaults;
   for (int clash = LaterClash(); clash >= 0; clash = LaterClash()) {
-    const KeyKeyword* keyword = nullptr;
-    for (const KeyKeyword& k : kKeyKeywords) {
-      if (k.action == clash) keyword = &k;
-    }
-    LogPrintf("Two actions on one key: %s goes back to its own key - ignored", keyword->name);
+    LogPrintf("Two actions on one key: %s goes back to its own key - ignored", KeyKeywordName(clash));
     PlayerSettings.keys[clash] = defaults.keys[clash];
     chosenAt[clash] = 0;
   }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file's keywords for the player's own choices: musicvolume, sfxvolume, repeatdelay and
-// the seven keys (keyquit, keyturn, keyleft, keyright, keydown, keydrop, keyfire).
+// fullscreen, windowwidth, windowheight and the seven keys (keyquit, keyturn, keyleft, keyright, keydown, keydrop, keyfire).
 #pragma once
 #include "resources/token_reader.h"
 
@@ -11,3 +11,7 @@ void BeginPlayerKeywords();
 bool ReadPlayerKeyword(const char* keyword, KeywordReader& keys);
 // After the file: two actions left on one key give the later choice back to its default, logged.
 void EndPlayerKeywords();
+// Whether `keyword` is one of these (each takes one value).
+bool IsPlayerKeyword(const char* keyword);
+// The keyword of an action's key ("keyleft"); null for no action.
+const char* KeyKeywordName(int action);

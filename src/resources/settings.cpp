@@ -51,6 +51,8 @@ void LogSetting(const SettingKey& key, int32_t value) {
 
 }  // namespace
 
+bool IsSettingsKeyword(const char* token) { return FindKey(token) != nullptr || IsPlayerKeyword(token); }
+
 int ParseGlobalSettings(const char* fileName) {
   TokenReader* reader = new (std::nothrow) TokenReader(fileName);
   if (reader == nullptr || !reader->IsOpen()) {

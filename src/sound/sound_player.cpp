@@ -27,6 +27,8 @@ bool SetMusicVolume(int volume) { return KitSetMusicVolume(MusicPlayHandle, Scal
 
 }  // namespace
 
+bool SetMusicToItsVolume() { return SetMusicVolume(kMusicVolume); }
+
 void LogKitError() { LogPrintf("MIDAS reports error as : %s", KitErrorMessage(KitLastError())); }
 
 void ReleaseSampleSlot(int slot) {

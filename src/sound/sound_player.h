@@ -45,6 +45,9 @@ bool FreeSlotSample(int slot);
 // stop and free calls on its handles fail harmlessly.
 void StartMusic(const char* fileName);
 
+// The music at the music volume, as the player's setting scales it now; false when the kit refused.
+bool SetMusicToItsVolume();
+
 // A fade of the music from the music volume down to `lastVolume`, a step every `stepMs`, then
 // the module is stopped and freed.
 struct MusicFade {

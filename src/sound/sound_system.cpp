@@ -22,6 +22,9 @@ constexpr uintptr_t kPrimaryBufferMode = 1;
 
 // Whether the kit's init succeeded: the last three shutdown steps follow it, not the switches.
 bool kitInitialised = false;
+// Whether the start-up left the kit playing (music can start later), and the effect channels up.
+bool kitReady = false;
+bool effectChannels = false;
 
 bool SoundOn() { return GlobalSettings.sfx != 0 || GlobalSettings.music != 0; }
 
@@ -86,6 +89,7 @@ void SoundStartUp() {
       GoSilent();
     }
   }
+  kitReady = SoundOn();
 }
 
 void SoundStartMenuMusic() {
@@ -96,6 +100,7 @@ void SoundAllocateEffects() {
   if (GlobalSettings.sfx != 0) {
     if (KitAllocAutoEffectChannels(kEffectChannels)) {
       LogPrintf("Sucessfully allocated %i channels for soundeffects", kEffectChannels);
+      effectChannels = true;
     } else {
       LogPrintf("Error initializing %i channels for sound effects!!", kEffectChannels);
       LogKitError();
@@ -103,6 +108,35 @@ void SoundAllocateEffects() {
     }
   }
   LoadMenuSamples();
+}
+
+bool MusicCanSwitchOn() { return kitReady; }
+bool EffectsCanSwitchOn() { return effectChannels; }
+
+void SwitchMusic(bool on) {
+  if (on == (GlobalSettings.music != 0) || (on && !kitReady)) return;
+  if (on) {
+    GlobalSettings.music = 1;
+    StartMusic(kMenuMusicFile);
+  } else {
+    FadeOutMusic();
+    GlobalSettings.music = 0;
+  }
+}
+
+void SwitchEffects(bool on) {
+  if (on == (GlobalSettings.sfx != 0) || (on && !effectChannels)) return;
+  if (on) {
+    GlobalSettings.sfx = 1;
+    LoadMenuSamples();
+  } else {
+    FreeMenuSamples();
+    GlobalSettings.sfx = 0;
+  }
+}
+
+void FollowMusicVolume() {
+  if (GlobalSettings.music != 0) SetMusicToItsVolume();
 }
 
 void SoundShutDown() {
@@ -127,5 +161,7 @@ void ResetSoundGlobals() {
   MusicModule = 0;
   MusicPlayHandle = 0;
   kitInitialised = false;
+  kitReady = false;
+  effectChannels = false;
   for (SampleSlot& slot : SampleSlots) slot = SampleSlot{};
 }

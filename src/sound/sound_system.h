@@ -26,5 +26,14 @@ void FreeMenuSamples();
 void PlayMenuSample(int slot, int rate);
 void FadeOutMusic();
 
+// The options screen's switches while the run goes on. Music can come on when the kit is up, effects
+// when their channels are; otherwise only the next start has them. Off stops at once.
+bool MusicCanSwitchOn();
+bool EffectsCanSwitchOn();
+void SwitchMusic(bool on);
+void SwitchEffects(bool on);
+// The playing music takes the player's music volume at once.
+void FollowMusicVolume();
+
 // Puts the sound subsystem's state back to its load-time values (tests).
 void ResetSoundGlobals();

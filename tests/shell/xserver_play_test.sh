@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Plays the shipped program under a real X server (Xvfb) with real key presses of 80 ms, as a player
-# presses them: the intro, the menu, help, Alt+Enter, a game, the game-over picture and quit. Every
+# presses them: the intro, the menu, help, Alt+Enter, a game, the game-over picture, a key set on
+# the options screen and quit. Every
 # press waits for the log line that shows its effect before the next one, so the run holds on a busy
 # machine. The window must carry the game's caption and icon. Screenshots of the menu and the game are
 # kept in <build>/test-artefacts/.
@@ -153,6 +154,18 @@ press_for Escape "$game_over"
 press_for space "$menu"
 press_for Down "$move"
 expect_count "$game" 1 "the Space that skipped the game-over picture started a game"
+
+# F2: the options screen. The left key becomes A, by the keyboard alone; the player's file keeps
+# every line it had and gains that one before "end"; Escape goes back to the menu where it was.
+cp "$work/vexlin.cfg" "$work/before.cfg"
+press_for F2 "Options screen"
+for _ in 1 2 3 4 5 6 7; do press_for Down "$move"; done
+press_for Return "Option key asked for : keyleft"
+press_for a "Option set : keyleft A"
+press_for Escape "Options screen closed"
+[ "$(cat "$work/vexlin.cfg")" = "$(sed 's/^end$/keyleft A\nend/' "$work/before.cfg")" ] || fail "the settings file after the options: $(cat "$work/vexlin.cfg")"
+press_for Up "$move"
+press_for Down "$move"
 
 # Quit with Enter: the credits stay until Escape.
 for _ in 1 2 3; do press_for Down "$move"; done

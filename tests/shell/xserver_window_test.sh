@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program's window under a real X server (Xvfb), with and without a window manager, on a
-# 1366x768 and a 1280x1024 screen: its class is the desktop entry's, full screen fills the screen's
-# height at 4:3, a window resized by hand keeps 4:3 with bars, and the drawn cursor stands under the
-# pointer after the pointer has left the window and come back. Screenshots go to <build>/test-artefacts/.
+# 1366x768 and a 1280x1024 screen: its class is the desktop entry's, it opens at 4:3 as large as the
+# screen's free area allows and next time at the size the player left it at, full screen fills the
+# screen's height at 4:3, a window resized by hand keeps 4:3 with bars, and the drawn cursor stands
+# under the pointer after the pointer has left the window and come back. Screenshots go to
+# <build>/test-artefacts/.
 set -euo pipefail
 build=$(cd "${1:?usage: xserver_window_test.sh BUILD_DIR}" && pwd)
 artefacts="$build/test-artefacts"
@@ -105,12 +107,14 @@ stop_run() {
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+cp "$work/vexlin.cfg" "$work/shipped.cfg"
 for screen in 1366x768 1280x1024; do
   for manager in none openbox; do
     case_name="$screen-$manager"
     start_xserver "$screen"
     [ "$manager" = none ] || start_window_manager
     rm -f "$log"
+    cp "$work/shipped.cfg" "$work/vexlin.cfg"  # no size kept from the case before
     (cd "$work" && SDL_AUDIODRIVER=dummy exec ./ombrix) &
     game_pid=$!
     window=$(timeout "$limit" xdotool search --sync --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
@@ -124,14 +128,23 @@ for screen in 1366x768 1280x1024; do
     class=$(xprop -id "$window" WM_CLASS)
     [ "$class" = 'WM_CLASS(STRING) = "org.ombrix.Ombrix", "org.ombrix.Ombrix"' ] || fail "the window's class is: $class"
 
-    read -r _ _ window_w window_h < <(geometry)
+    # The first size: 4:3, larger than the game's own on these screens, and on the screen.
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    read -r _ _ first_w first_h < <(geometry)
+    if [ $((first_w * 3 - first_h * 4)) -lt -4 ] || [ $((first_w * 3 - first_h * 4)) -gt 4 ] ||
+       [ "$first_w" -le 640 ] || [ "$first_w" -gt "$screen_w" ] || [ "$first_h" -gt "$screen_h" ]; then
+      fail "the window opened at ${first_w}x$first_h"
+    fi
+    if [ "$manager" = none ] && [ "$screen" = 1366x768 ]; then
+      [ "$first_w $first_h" = "1024 768" ] || fail "the window opened at ${first_w}x$first_h, not the screen's height"
+    fi
+    # The game's own size is the picture the others are compared with.
+    xdotool windowsize "$window" 640 480
+    wait_for_size "640 480"
+    window_w=640 window_h=480
     settled_shot windowed
-    [ "$window_w $window_h" = "640 480" ] || {
-      convert "$work/windowed.png" -filter point -resize "640x480!" "$work/windowed.png"
-    }
 
     # Full screen: the screen's height at 4:3, centred.
-    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     press alt+Return
     wait_for_size "$screen_w $screen_h" "0 0"
     settled_shot full
@@ -166,6 +179,21 @@ for screen in 1366x768 1280x1024; do
     settled_shot cursor-row
     expect_cursor_under_pointer cursor-row
     [ "$pointer_y" -ne $((120 * 5 / 4)) ] || fail "the pointer stayed where it was when a key moved the cursor"
+
+    # The player's size is kept for the next start when the program ends.
+    xdotool windowsize "$window" 720 540
+    wait_for_size "720 540"
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    if ! { grep -qx "windowwidth 720" "$work/vexlin.cfg" && grep -qx "windowheight 540" "$work/vexlin.cfg"; }; then
+      fail "the size the player left the window at was not kept"
+    fi
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec ./ombrix) &
+    game_pid=$!
+    window=$(timeout "$limit" xdotool search --sync --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || fail "no game window the second time"
+    wait_for_size "720 540"
 
     stop_run
   done

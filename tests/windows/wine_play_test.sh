@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The real ombrix.exe under Wine on an X server of its own (Xvfb with openbox, with room for the
-# window at twice the game's size and its frame), from the zip unpacked into C:\Jeux ünï\Ombrix (a
-# folder whose name has letters beyond ASCII and a space): it starts, plays the intro to its end,
-# shows the menu, whose picture must be the Linux build's menu picture on the same screen, pixel for
-# pixel (the pointer rests outside both windows), starts a game with Enter, shows the word "PAUSED"
-# over the dimmed game on P, goes back to the menu and quits from it; in the menu a player's tap of
-# Up, Down or Enter (20 or 80 ms) acts once; a later run ends within a second of the window
-# manager's close request (openbox's Close on Alt+F4, as the close box asks); the last takes the end
-# of the session as a quit. Each step waits for its effect in the log or on the screen. Pictures are
-# kept in WINDOWS_BUILD_DIR/test-artefacts/.
+# window at twice the game's size, kept in its settings, and its frame), from the zip unpacked into
+# C:\Jeux ünï\Ombrix (a folder whose name has letters beyond ASCII and a space): it starts, plays the
+# intro to its end, shows the menu, whose picture must be the Linux build's menu picture on the same
+# screen, pixel for pixel (the pointer rests outside both windows), starts a game with Enter, shows
+# the word "PAUSED" over the dimmed game on P, goes back to the menu and quits from it; in the menu a
+# player's tap of Up, Down or Enter (20 or 80 ms) acts once; a later run ends within a second of the
+# window manager's close request (openbox's Close on Alt+F4, as the close box asks); the last takes
+# the end of the session as a quit. Each step waits for its effect in the log or on the screen.
+# Pictures are kept in WINDOWS_BUILD_DIR/test-artefacts/.
 #   wine_play_test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR   (the Wine prefix made, the zip built)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +49,11 @@ unzip -q "$(ls "$windows"/package/Ombrix-*-win64.zip)" -d "$work/zip"
 mv "$work"/zip/Ombrix-*-win64 "$folder"
 cp -r "$native/game" "$work/linux"
 rm -f "$work"/linux/data/vexlin.log
+# Both windows open at twice the game's size, as a size the player kept: the first size that fits
+# the desktop depends on what each system's window manager reports as its frame.
+for settings in "$folder/vexlin.cfg" "$work/linux/vexlin.cfg"; do
+  sed -i 's/^end\r\{0,1\}$/windowwidth 1280\nwindowheight 960\nend/' "$settings"
+done
 # Only what the zip holds: not the libraries' own folders.
 unset WINEPATH
 log=

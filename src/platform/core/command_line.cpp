@@ -27,6 +27,7 @@ struct Key {
 constexpr Key kKeys[] = {
     {"menu", "Up, Down or the mouse: move the highlight"},
     {"", "Enter, Space, the left button or the wheel: choose"},
+    {"", "F2: the options screen (sound, level, keys, full screen)"},
     {"game", "Left, Right: move the piece; Up: turn it; Down: drop it faster"},
     {"", "Space: drop it to the bottom; Ctrl: fire the armed bomb"},
     {"", "Esc: end the game"},

@@ -130,13 +130,20 @@ std::string PlacedIn(const std::string& dir, std::string_view name) {
 
 std::string HostWritePath(const char* gameName) {
   if (gameName == nullptr) return {};
-  const std::string path = HostPath(gameName);
+  const std::string name = GameSeparators(gameName);
+  const HostPlaces& places = CurrentPlaces();
+  // A shared game directory's settings are written to the player's own copy, which the first change
+  // makes from the shipped one; the same for its companions ("vexlin.cfg.lock").
+  const bool settings = name == kSettingsName ||
+                        (name.size() > kSettingsName.size() && name.starts_with(kSettingsName) && name[kSettingsName.size()] == '.');
+  const bool ownSettings = places.shared && settings;
+  const std::string path =
+      !ownSettings ? HostPath(gameName) : places.configDir.empty() ? std::string() : PlacedIn(places.configDir, name);
   if (path.empty()) {
     SayUnkeptOnce({}, "no home folder is known");
     return path;
   }
-  const HostPlaces& places = CurrentPlaces();
-  for (const std::string* own : {&places.stateDir, &places.dataDir}) {
+  for (const std::string* own : {&places.stateDir, &places.dataDir, &places.configDir}) {
     std::string reason;
     if (places.shared && FsPath(path).parent_path() == FsPath(*own) && !MakeUserFolders(*own, &reason)) {
       SayUnkeptOnce(*own, reason);

@@ -59,8 +59,9 @@ HostSetting ProgramSetting();
 bool MakeUserFolders(const std::string& dir, std::string* reason);
 bool FolderWritable(const std::string& dir);
 std::FILE* OpenHostFile(const std::string& path, const char* mode, std::string* refused = nullptr);
-// HostPath(name), with the player's state or data folder made first when the file lies there: the
-// path a file about to be written goes to. Empty when the file has no place (no home folder). A
+// HostPath(name), with the player's state, data or settings folder made first when the file lies
+// there: the path a file about to be written goes to. The settings ("vexlin.cfg") of a shared game
+// directory go to the player's own copy always, which the first write creates. Empty when the file has no place (no home folder). A
 // player's folder that has no place or cannot be made is said once a run on standard error, since
 // the log that would say it lies there too.
 std::string HostWritePath(const char* gameName);

@@ -21,5 +21,6 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_PAUSE = 0x13;   // the platform's own, with P: they pause and resume
 constexpr int VK_P = 0x50;
+constexpr int VK_F2 = 0x71;     // the menu's way to the options screen
 
 constexpr unsigned short kKeyHeldBit = 0x8000;

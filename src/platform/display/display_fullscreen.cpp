@@ -49,3 +49,9 @@ void ToggleFullscreen() {
 }  // namespace display::presenter
 
 void DisplayToggleFullscreen() { display::presenter::ToggleFullscreen(); }
+
+int DisplayFullscreenState() {
+  using display::presenter::data;
+  if (data.window == nullptr) return -1;
+  return data.coveringByHand || (SDL_GetWindowFlags(data.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ? 1 : 0;
+}

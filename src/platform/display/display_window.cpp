@@ -26,16 +26,42 @@ constexpr int kDefaultRefreshHz = 60;
 // The desktop entry's id: the desktop matches the window to its menu entry and icon by it.
 constexpr const char* kWindowClass = "org.ombrix.Ombrix";
 
-// The largest whole multiple of the game's size that fits the desktop's usable area.
-int WindowFactor(int width, int height) {
+// A size the player chose in an earlier run (0: none), and the size the window opened at.
+SDL_Point chosenSize{};
+SDL_Point openedSize{};
+
+// The desktop's usable area: without its panels where the system says so.
+SDL_Rect UsableArea() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
-    usable.w = mode.w;
-    usable.h = mode.h;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
-  return std::max(1, std::min(usable.w / width, usable.h / height));
+  return usable;
+}
+
+// The largest picture that fits the area at the full screen's scaling (a whole scale where it
+// covers nearly all, else the fitting fraction), never smaller than the game itself.
+SDL_Point FittingSize(int areaW, int areaH, int width, int height) {
+  const Layout layout = LayoutFor(areaW, areaH, width, height);
+  if (layout.w < width || layout.h < height) return {width, height};
+  return {layout.w, layout.h};
+}
+
+// The player's own size when one was kept; else what fits the usable area with the window's
+// borders, which the desktop tells once the window exists.
+void SizeFirstWindow(int width, int height) {
+  if (chosenSize.x > 0 && chosenSize.y > 0) {
+    SDL_SetWindowSize(data.window, chosenSize.x, chosenSize.y);
+  } else {
+    const SDL_Rect usable = UsableArea();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(data.window, &top, &left, &bottom, &right);
+    const SDL_Point fit = FittingSize(usable.w - left - right, usable.h - top - bottom, width, height);
+    SDL_SetWindowSize(data.window, fit.x, fit.y);
+  }
+  SDL_SetWindowPosition(data.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_GetWindowSize(data.window, &openedSize.x, &openedSize.y);
 }
 
 void OnEvent(const SDL_Event& event) {
@@ -54,12 +80,13 @@ void OnEvent(const SDL_Event& event) {
 
 // OpenGL drawn by the CPU (a virtual X server, a machine without a GPU driver) costs several times
 bool CreateWindowAndRenderer(int width, int height) {
-  const int factor = WindowFactor(width, height);
+  const SDL_Rect usable = UsableArea();
+  const SDL_Point fit = FittingSize(usable.w, usable.h, width, height);
   // The desktop shows the game's own main window under its caption.
   data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, width * factor, height * factor,
-                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                 SDL_WINDOWPOS_CENTERED, fit.x, fit.y, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (data.window == nullptr) return false;
+  SizeFirstWindow(width, height);
   data.renderer = ChooseRenderer(data.window, &data.keepsPicture);
   // After the renderer: a renderer that needs another kind of window makes SDL build the system's
   // window anew.
@@ -106,6 +133,28 @@ Clock::duration RefreshInterval() {
 }
 
 }  // namespace display::presenter
+
+void DisplayChooseWindowSize(int width, int height) {
+  display::presenter::chosenSize = {std::max(0, width), std::max(0, height)};
+}
+
+bool DisplayPlayersWindowSize(int* width, int* height) {
+  using display::presenter::data;
+  if (data.window == nullptr) return false;
+  SDL_Point size{};
+  if (data.coveringByHand) {
+    size = {data.windowed.w, data.windowed.h};
+  } else if ((SDL_GetWindowFlags(data.window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0) {
+    return false;  // a full or maximised window is no size of the player's
+  } else {
+    SDL_GetWindowSize(data.window, &size.x, &size.y);
+  }
+  const SDL_Point opened = display::presenter::openedSize;
+  if (size.x <= 0 || size.y <= 0 || (size.x == opened.x && size.y == opened.y)) return false;
+  *width = size.x;
+  *height = size.y;
+  return true;
+}
 
 using namespace display::presenter;
 

@@ -34,6 +34,15 @@ bool DisplayWindowOpen();
 void DisplayPresent(bool paused);
 // Alt+Enter and F11: between the window and full screen. Nothing without a window.
 void DisplayToggleFullscreen();
+// The window's first size: the given one (a size the player left it at in an earlier run), or with 0
+// the largest picture at the full screen's scaling that fits the desktop's usable area. Before the
+// display mode is set.
+void DisplayChooseWindowSize(int width, int height);
+// The window's size when the player has changed it since it opened (not full screen, not
+// maximised); false otherwise and without a window.
+bool DisplayPlayersWindowSize(int* width, int* height);
+// 1 while the window covers the screen, 0 while it is a window, -1 without a window.
+int DisplayFullscreenState();
 // When the pump must next run for a present (time_point::max() when nothing waits).
 std::chrono::steady_clock::time_point DisplayPresentDue();
 // The window's X connection, which a rest watches for input; -1 when there is none to watch.

@@ -26,14 +26,18 @@ constexpr NamedKey kKnownKeys[] = {
     {VK_UP, SDL_SCANCODE_UP},         {VK_RIGHT, SDL_SCANCODE_RIGHT}, {VK_DOWN, SDL_SCANCODE_DOWN},
 };
 constexpr SDL_Scancode kKeptKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE,
-                                      SDL_SCANCODE_F11};
+                                      SDL_SCANCODE_F2, SDL_SCANCODE_F11};
 
 constexpr int kVkBackspace = 0x08, kVkTab = 0x09, kVkPageUp = 0x21,
               kVkPageDown = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkDigit0 = 0x30,
               kVkLetterA = 0x41, kVkKeypad0 = 0x60, kVkKeypadMultiply = 0x6A, kVkKeypadPlus = 0x6B,
               kVkKeypadMinus = 0x6D, kVkKeypadPeriod = 0x6E, kVkKeypadDivide = 0x6F, kVkF1 = 0x70;
 
+// The game's own Control key, either of the two, by the name a settings file gives it.
+constexpr const char* kEitherCtrlName = "Ctrl";
+
 std::vector<NamedKey> named;
+SDL_Scancode lastPress = SDL_SCANCODE_UNKNOWN;
 
 // The code the game's own system gives a key it does not read by itself; 0 when it has none here.
 int NewGameKey(SDL_Scancode code) {
@@ -71,6 +75,7 @@ int NewGameKey(SDL_Scancode code) {
 
 int GameKeyFromName(const char* name) {
   if (name == nullptr) return 0;
+  if (SDL_strcasecmp(name, kEitherCtrlName) == 0) return VK_CONTROL;
   std::string spelled = name;
   for (char& c : spelled) {
     if (c == '_') c = ' ';
@@ -112,3 +117,49 @@ void ForEachNamedKey(void (*each)(int gameKey, int scancode)) {
 }
 
 void ForgetNamedKeys() { named.clear(); }
+
+namespace {
+
+// SDL's name with "_" for each blank, as the settings file writes it.
+std::string SettingsName(SDL_Scancode code) {
+  std::string name = SDL_GetScancodeName(code);
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+int ScancodeOfGameKey(int gameKey) {
+  if (gameKey == 0) return SDL_SCANCODE_UNKNOWN;
+  for (const NamedKey& known : kKnownKeys) {
+    if (known.gameKey == gameKey) return known.scancode;
+  }
+  for (const NamedKey& key : named) {
+    if (key.gameKey == gameKey) return key.scancode;
+  }
+  for (int code = SDL_SCANCODE_UNKNOWN + 1; code < SDL_NUM_SCANCODES; ++code) {
+    if (NewGameKey(static_cast<SDL_Scancode>(code)) == gameKey) return code;
+  }
+  // The menu's own keys, which the settings file may not name.
+  if (gameKey == VK_RETURN) return SDL_SCANCODE_RETURN;
+  if (gameKey == VK_P) return SDL_SCANCODE_P;
+  if (gameKey == VK_PAUSE) return SDL_SCANCODE_PAUSE;
+  if (gameKey == VK_F2) return SDL_SCANCODE_F2;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+std::string GameKeyName(int gameKey) {
+  if (gameKey == VK_CONTROL) return kEitherCtrlName;
+  const int code = ScancodeOfGameKey(gameKey);
+  return code == SDL_SCANCODE_UNKNOWN ? std::string() : SettingsName(static_cast<SDL_Scancode>(code));
+}
+
+void NoteKeyPress(int scancode) {
+  if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) lastPress = static_cast<SDL_Scancode>(scancode);
+}
+
+std::string PressedKeyName() { return lastPress == SDL_SCANCODE_UNKNOWN ? std::string() : SettingsName(lastPress); }
+
+void ForgetKeyPress() { lastPress = SDL_SCANCODE_UNKNOWN; }

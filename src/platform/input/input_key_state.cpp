@@ -46,6 +46,7 @@ constexpr KeyMapping kKeyMap[] = {
     {VK_DOWN, {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN}},
     {VK_P, {SDL_SCANCODE_P, SDL_SCANCODE_UNKNOWN}},
     {VK_PAUSE, {SDL_SCANCODE_PAUSE, SDL_SCANCODE_UNKNOWN}},
+    {VK_F2, {SDL_SCANCODE_F2, SDL_SCANCODE_UNKNOWN}},
 };
 
 bool Known(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
@@ -136,7 +137,10 @@ void ScriptKey(int virtualKey, bool down) {
   if (!Known(virtualKey)) return;
   const bool wasDown = data.held[virtualKey];
   SetKeyHeld(virtualKey, down);
-  if (down && !wasDown) KeyPressed(virtualKey);
+  if (down && !wasDown) {
+    NoteKeyPress(ScancodeOfGameKey(virtualKey));
+    KeyPressed(virtualKey);
+  }
 }
 
 void IgnoreHeldKeys() {

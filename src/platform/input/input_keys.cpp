@@ -15,6 +15,11 @@ int16_t GetAsyncKeyState(int virtualKey) {
   return keystate::ReadKey(virtualKey) ? static_cast<int16_t>(kKeyHeldBit) : 0;
 }
 
+bool KeyDownSinceLastQuestion(int virtualKey) {
+  if (loophooks::Loop().hidesKey(virtualKey)) return false;
+  return keystate::ReadKey(virtualKey);
+}
+
 uint32_t KeyPressCount(int virtualKey) { return keystate::PressCount(virtualKey); }
 
 void IgnoreHeldKeys() {

@@ -11,6 +11,9 @@
 // IgnoreHeldKeys reads as not held until it has been released.
 int16_t GetAsyncKeyState(int virtualKey);
 
+// KeyDown by what the key questions so far brought, asking no question of its own: no pump and no
+// step of the clock, so a loop can look at one more key and keep its pace (the menu's F2).
+bool KeyDownSinceLastQuestion(int virtualKey);
 // How many times the key has gone down so far (the pump is not run: read it after GetAsyncKeyState).
 // A key released and pressed again while nobody read it shows as a new count, where its state alone
 // would read as held all along.

@@ -12,6 +12,7 @@
 #include "platform/core/core_window.h"
 #include "platform/display/display_window.h"
 #include "platform/input/input_gamepad.h"
+#include "platform/input/input_key_names.h"
 #include "platform/input/input_key_state.h"
 #include "platform/loop/loop_pause_internal.h"
 
@@ -32,6 +33,7 @@ void HandleEvent(const SDL_Event& event) {
         if (!event.key.repeat) DisplayToggleFullscreen();
         for (int vk : keystate::VirtualKeysOf(event.key.keysym.scancode).keys) keystate::TakeKey(vk);
       } else if (!event.key.repeat) {
+        NoteKeyPress(event.key.keysym.scancode);
         for (int vk : keystate::VirtualKeysOf(event.key.keysym.scancode).keys) {
           if (vk != 0) keystate::KeyPressed(vk);
         }

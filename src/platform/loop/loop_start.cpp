@@ -62,6 +62,7 @@ constexpr testmode::ResetHook kResets[] = {
     kit::internal::ResetForTests,
     display::internal::ResetSwitches,
     ForgetNamedKeys,
+    ForgetKeyPress,
     files::internal::ForgetPlaces,
     files::internal::ResetTestSetting,
     keptfiles::internal::ResetTestSteps,

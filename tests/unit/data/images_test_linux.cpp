@@ -25,6 +25,7 @@
 #include "game/playfield.h"
 #include "resources/archive.h"
 #include "resources/pcx.h"
+#include "common/player_settings.h"
 #include "resources/settings.h"
 #include "resources/token_reader.h"
 #include "support/test_support.h"
@@ -146,6 +147,7 @@ std::vector<PictureCase> PictureCases() {
       {"help.pcx", 640, 480, 640, 480},    {"credits.pcx", 640, 480, 640, 480}, {"theme1a.pcx", 640, 480, 640, 480},
       {"alert.pcx", 640, 480, 450, 332},   {"frame1.pcx", 640, 480, 640, 480},
       {"scores.pcx", 640, 480, 640, 480},  {"scorechr.pcx", 640, 480, 400, 76},
+      {"options.pcx", 640, 480, 640, 480},
   };
   for (int t = 1; t <= kThemes; ++t) {
     const std::string n = "theme" + std::to_string(t);
@@ -806,8 +808,13 @@ TEST(GeneratedData, SettingsReadAsPlayableDefaults) {
                   {"blitter", GlobalSettings.blitter, 0}, {"logging", GlobalSettings.logging, 1},
                   {"xres", GlobalSettings.xres, 640},     {"yres", GlobalSettings.yres, 480}};
   for (const auto& s : settings) EXPECT_EQ(s.value, s.expected) << s.key;
+  // A newcomer's tap moves a piece one cell: the shipped file waits before a key repeats, while the
+  // program without the keyword keeps the old rule.
+  EXPECT_EQ(PlayerSettings.repeatDelay, 170);
+  EXPECT_EQ(PlayerSettingsData{}.repeatDelay, 0);
   const std::string text = testsupport::ReadFile(scratch.Path() / "vexlin.cfg");
   EXPECT_EQ(text.substr(text.size() - 4), "end\n");
+  EXPECT_NE(text.find("repeatdelay 0"), std::string::npos) << "the comment says how to get the old rule back";
   ResetAppGlobals();
 }
 

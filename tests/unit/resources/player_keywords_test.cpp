@@ -87,22 +87,24 @@ TEST_F(PlayerKeywordsTest, EachKeyTakesASdlKeyNameAndRefusesTheMenusAndThePlatfo
       {"hard drop", "keydrop Tab", kActionHardDrop, 0x09, "Key for hard drop : Tab"},
       {"quit", "keyquit Q", kActionQuit, 'Q', "Key for quit : Q"},
       {"no such key", "keyleft Banana", kActionLeft, VK_LEFT,
-       "Bad key for keyleft : Banana (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keyleft : Banana (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"the pause key", "keyfire P", kActionFire, VK_CONTROL,
-       "Bad key for keyfire : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keyfire : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
+      {"the options screen", "keydrop F2", kActionHardDrop, VK_SPACE,
+       "Bad key for keydrop : F2 (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"full screen", "keydrop F11", kActionHardDrop, VK_SPACE,
-       "Bad key for keydrop : F11 (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keydrop : F11 (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"the menu's Enter", "keyturn Return", kActionTurn, VK_UP,
-       "Bad key for keyturn : Return (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keyturn : Return (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"Escape, which ends the game", "keydrop Escape", kActionHardDrop, VK_SPACE,
-       "Bad key for keydrop : Escape (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keydrop : Escape (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"Escape for quit", "keyquit Escape", kActionQuit, VK_ESCAPE, "Key for quit : Escape"},
       {"a kept key for quit, which may have Escape", "keyquit P", kActionQuit, VK_ESCAPE,
-       "Bad key for keyquit : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause or F11) - ignored"},
+       "Bad key for keyquit : P (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2 or F11) - ignored"},
       {"a key SDL names that the game cannot take", "keyfire Comma", kActionFire, VK_CONTROL,
-       "Bad key for keyfire : Comma (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keyfire : Comma (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"a blank instead of _", "keyturn Keypad 8", kActionTurn, VK_UP,
-       "Bad key for keyturn : Keypad (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F11 or Escape) - ignored"},
+       "Bad key for keyturn : Keypad (a key name such as Left, A or Keypad_4; not Enter, P, Pause, F2, F11 or Escape) - ignored"},
       {"a blank spelt _, in any case", "keyfire LEFT_CTRL", kActionFire, VK_LCONTROL, "Key for fire : LEFT_CTRL"},
       {"absent", "", kActionTurn, VK_UP, ""},
   };
@@ -128,7 +130,9 @@ TEST_F(PlayerKeywordsTest, EveryKeyTheManualListsIsTaken) {
     names.push_back(std::string(1, c));
     names.push_back(std::string("Keypad_") + c);
   }
-  for (int f = 1; f <= 10; ++f) names.push_back("F" + std::to_string(f));
+  for (int f = 1; f <= 10; ++f) {
+    if (f != 2) names.push_back("F" + std::to_string(f));  // the options screen's key
+  }
   for (const std::string& name : names) EXPECT_NE(GameKeyFromName(name.c_str()), 0) << name;
 }
 
@@ -165,6 +169,16 @@ TEST_F(PlayerKeywordsTest, TwoActionsOnOneKeyGiveTheLaterChoiceBack) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Key for turn : Space", "Key for left : A", "Key for right : A",
                                              "Two actions on one key: keyright goes back to its own key - ignored",
                                              "Two actions on one key: keyturn goes back to its own key - ignored"}));
+}
+
+// The game's own Control key has a name of its own, so any action's key can be written back.
+TEST_F(PlayerKeywordsTest, EitherCtrlIsNamedCtrlBothWays) {
+  Parse("keyfire Up\nkeyturn ctrl");
+  EXPECT_EQ(PlayerSettings.keys[kActionTurn], VK_CONTROL);
+  EXPECT_EQ(PlayerSettings.keys[kActionFire], VK_UP);
+  for (int key : {VK_CONTROL, VK_LCONTROL, VK_SPACE, int{'A'}}) {
+    EXPECT_EQ(GameKeyFromName(GameKeyName(key).c_str()), key) << GameKeyName(key);
+  }
 }
 
 TEST_F(PlayerKeywordsTest, TwoActionsCanSwapTheirKeys) {

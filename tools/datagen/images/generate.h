@@ -18,6 +18,7 @@ Image MakeHelp();
 Image MakeCredits();
 Image MakeBestScores();
 Image MakeScoreLetters();
+Image MakeOptions();
 
 Image MakeAlertScreen();
 Image MakeAlertFrames();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "graphics/best_scores_layout.h"
+#include "graphics/help_layout.h"
+#include "graphics/options_layout.h"
 #include "images/art.h"
 #include "images/generate.h"
 #include "images/screen_words.h"
@@ -93,7 +95,10 @@ Image MakeHelp() {
   const Rgb accent{110, 200, 255};
   Image img = Backdrop(51, {60, 40, 120});
   DrawLogo(img, words::kHelpTitle, Face::SansBold, 40, kScreenW / 2, 12, {90, 150, 255});
-  const Rect keys{24, 70, 288, 228};
+  // The game's key column lies where the game letters a player's own keys over it.
+  constexpr int kKeyIndent = 24, kTopMargin = 12, kHeadingStep = 26, kRowStep = 19;
+  static_assert(kRowStep == helplayout::kKeyRowSpacing);
+  const Rect keys{helplayout::kKeyColumnX - kKeyIndent, helplayout::kFirstKeyRowY - kHeadingStep - kTopMargin, 288, 228};
   const Rect menu{328, 70, 288, 228};
   const Rect rules{24, 310, 592, 140};
   for (const Rect& r : {keys, menu, rules}) Panel(img, r, {90, 110, 170});
@@ -204,6 +209,24 @@ Image MakeScoreLetters() {
       if (glyphs[g] != ' ') DrawTextInRect(img, std::string(1, glyphs[g]), set == 0 ? plain : marked, cell);
     }
   }
+  return img;
+}
+
+}  // namespace datagen
+
+namespace datagen {
+
+// The options screen: its title, the panel the game letters its lines on, and the keys' footer.
+Image MakeOptions() {
+  using namespace optionslayout;
+  Image img = Backdrop(81, {50, 100, 90});
+  DrawLogo(img, words::kOptionsTitle, Face::SansBold, 44, kScreenW / 2, 14, {110, 220, 170});
+  const Rect panel{kPanelX, kPanelY, kPanelW, kPanelH};
+  Panel(img, panel, {110, 150, 150});
+  FillRect(img, panel.Inset(4), kTableGround);
+  // A faint rule between the lines and the message under them.
+  FillRect(img, Rect{kPanelX + 16, kMessageY - 6, kPanelW - 32, 1}, {60, 70, 100});
+  Footer(img, words::kOptionsFooter);
   return img;
 }
 

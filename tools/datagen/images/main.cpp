@@ -31,6 +31,7 @@ std::vector<Picture> Pictures() {
       {"help.pcx", MakeHelp},         {"credits.pcx", MakeCredits},      {"theme1a.pcx", MakeAlertScreen},
       {"alert.pcx", MakeAlertFrames}, {"frame1.pcx", MakeAlertOverlay},
       {"scores.pcx", MakeBestScores}, {"scorechr.pcx", MakeScoreLetters},
+      {"options.pcx", MakeOptions},
   };
   for (int t = 1; t <= kThemes; ++t) {
     list.push_back({BackgroundFile(t), [t] { return MakeBackground(t); }});

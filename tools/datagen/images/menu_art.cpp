@@ -22,6 +22,8 @@ constexpr int kItemCount = sizeof(words::kMenuItems) / sizeof(words::kMenuItems[
 
 // Where the menu items lie on the screen, with a margin for the panel behind them.
 constexpr Rect kMenuPanel{232, 208, 304, 248};
+// The options hint's middle, in the footer's right corner clear of the menu hint.
+constexpr int kOptionsHintX = 586;
 
 Rgb TitleSky(int x, int y) {
   const float dx = (x - 320) / 420.0f, dy = (y - 150) / 420.0f;
@@ -44,7 +46,8 @@ void FallingBlocks(Image& img) {
     const int y = int(Hash(i, 3, 77) * 470) - 10;
     const bool behindLogo = x + size > 70 && x < 570 && y + size > 28 && y < 196;
     const bool overFooter = x + size > 150 && x < 490 && y + size > 452;
-    if (behindLogo || overFooter) continue;
+    const bool overHint = x + size > kOptionsHintX - 50 && y + size > 452;
+    if (behindLogo || overFooter || overHint) continue;
     Image block(size, size);
     DrawBlockTile(block, 0, 0, PieceColour(i % kColours), i % kVariants, size);
     for (int by = 0; by < size; ++by)
@@ -123,6 +126,8 @@ Image MakeTitle() {
   foot.top = foot.bottom = {150, 160, 200};
   foot.shadow = 1;
   DrawTextCentred(img, words::kMenuHint, foot, kScreenW / 2, 462);
+  foot.top = foot.bottom = {190, 200, 240};
+  DrawTextCentred(img, words::kOptionsHint, foot, kOptionsHintX, 462);
   return img;
 }
 

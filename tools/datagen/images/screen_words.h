@@ -46,6 +46,8 @@ inline constexpr const char kMenuHint[] = "Arrows or mouse to choose, Enter to s
 inline constexpr const char* const kMenuItems[] = {"PLAY GAME", "GAME STYLE", "HELP", "CREDITS", "QUIT"};
 inline constexpr const char kStyleSmooth[] = "SMOOTH";
 inline constexpr const char kStyleClassic[] = "CLASSIC";
+// Beside the menu's hint, in the title's corner.
+inline constexpr const char kOptionsHint[] = "F2 Options";
 
 // ---- The game screen's labels ----
 
@@ -68,7 +70,7 @@ inline constexpr Row kHelpGame[] = {
 };
 inline constexpr Row kHelpMenu[] = {
     {"IN THE MENU", nullptr},         {"Up, Down", "choose an entry"}, {"Enter, Space", "select it"},
-    {"Mouse", "point, then click"},   {"", ""},                        {"Style", "CLASSIC: pieces drop"},
+    {"Mouse", "point, then click"},   {"F2", "options"},                        {"Style", "CLASSIC: pieces drop"},
     {"", "a row at a time;"},         {"", "SMOOTH: they glide"},
 };
 inline constexpr Row kHelpRules[] = {
@@ -80,6 +82,11 @@ inline constexpr Row kHelpRules[] = {
     {"", "with Ctrl and it blasts the 3 x 3 cells around where it lands"},
 };
 inline constexpr const char kHelpFooter[] = "Press Esc, Space or Enter, or click, to return to the menu";
+
+// ---- The options screen ----
+
+inline constexpr const char kOptionsTitle[] = "OPTIONS";
+inline constexpr const char kOptionsFooter[] = "Up, Down: choose   Left, Right or wheel: change   Enter: set a key   Esc: back";
 
 // ---- Credits: shown from the menu and again when the program quits, so its words fit both ----
 

@@ -64,10 +64,13 @@ std::string SettingsText() {
          "// Volumes 0 to 64, 64 as the game plays them: musicvolume 64 sfxvolume 64 //\n"
          "// The game's keys, as SDL names them with _ for a blank (A, Left, Keypad_4, Left_Ctrl): //\n"
          "// keyquit Escape keyturn Up keyleft Left keyright Right keydown Down keydrop Space keyfire Left_Ctrl //\n"
-         "// Enter, P, Pause and F11 stay the menu's and the window's, and one key does one action. //\n"
+         "// Enter, P, Pause, F2 and F11 stay the menu's and the window's, and one key does one action. //\n"
          "// repeatdelay: milliseconds a held turn, move or drop key waits before it repeats, and a hard //\n"
-         "// drop then acts once per press; 0 repeats at once as the game always did, about 170 feels //\n"
-         "// like other falling-block games. repeatdelay 0 //\n"
+         "// drop then acts once per press. 170 feels like other falling-block games; 0 repeats at once, //\n"
+         "// as the game always did: write repeatdelay 0 for that. //\n"
+         "repeatdelay 170\n"
+         "// fullscreen 1: the game starts covering the screen (Alt+Enter or F11 switch it). //\n"
+         "// F2 in the menu sets all of these; it writes your own copy of this file. //\n"
          "end\n";
 }
 

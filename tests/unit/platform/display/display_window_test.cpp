@@ -349,7 +349,7 @@ TEST(DisplayReal, NoDisplayMeansNoDevice) {
 
 LRESULT QuietProc(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
 
-TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScaleUnderTheGameWindowsCaption) {
+TEST(DisplayReal, TheWindowShowsThePrimaryScaledUnderTheGameWindowsCaption) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   WNDCLASSA windowClass;
   windowClass.lpfnWndProc = QuietProc;
@@ -364,11 +364,11 @@ TEST(DisplayReal, TheWindowShowsThePrimaryAtAWholeScaleUnderTheGameWindowsCaptio
   SDL_Window* window = GameWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "A caption - BETA");
+  // As large as the desktop allows: a whole scale or the fitting fraction, as the full screen shows it.
   const double scale = DisplayScale();
   EXPECT_GE(scale, 1.0);
-  EXPECT_EQ(scale, static_cast<int>(scale));
   int x = -1, y = -1;
-  EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320 * scale), static_cast<int>(240 * scale), &x, &y));
+  EXPECT_TRUE(DisplayWindowToGame(static_cast<int>(320.5 * scale), static_cast<int>(240.5 * scale), &x, &y));
   EXPECT_EQ(x, 320);
   EXPECT_EQ(y, 240);
 
@@ -420,7 +420,7 @@ TEST(DisplayReal, PresentsFollowChangesAtMostOnceARefresh) {
 
 // SDL's dummy video driver, let in as the benchmarks let it in, with the real device's window at
 // 1000 x 731 unless told otherwise: a size that is no whole multiple of the game's 320 x 240 (scale 3,
-// the picture at 20, 5).
+// the picture at 20, 5); a width of 0 leaves the window at the size it opened at.
 struct DummyWindow {
   std::string savedDriver;
   bool hadDriver = false;
@@ -441,11 +441,12 @@ struct DummyWindow {
     ASSERT_NO_FATAL_FAILURE(OpenPrimary(320, 240, bits, &device, &primary));
     SDL_Window* window = GameWindow();
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, windowW, windowH);
+    if (windowW > 0) SDL_SetWindowSize(window, windowW, windowH);
     PumpFor(std::chrono::milliseconds(40));
     renderer = SDL_GetRenderer(window);
     ASSERT_NE(renderer, nullptr);
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (windowW == 0) return;
     ASSERT_EQ(outW, windowW);
     ASSERT_EQ(outH, windowH);
   }
@@ -467,6 +468,34 @@ struct DummyWindow {
     }
   }
 };
+
+// The dummy driver's desktop is 1024 x 768: the 320 x 240 game opens at three times its size, as the
+// full screen shows it; a size the player left the window at comes back, and only a changed size
+// counts as the player's.
+TEST(DisplayDummyDriver, TheWindowOpensAtTheFittingSizeOrThePlayersOwn) {
+  struct Case {
+    const char* what;
+    int chosenW, chosenH, openW, openH;
+  };
+  const Case cases[] = {{"none kept: what fits the desktop", 0, 0, 960, 720},
+                        {"the player's own", 700, 500, 700, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisplayChooseWindowSize(c.chosenW, c.chosenH);
+    DummyWindow screen;
+    ASSERT_NO_FATAL_FAILURE(screen.Open(32, 0, 0));
+    EXPECT_EQ(screen.outW, c.openW);
+    EXPECT_EQ(screen.outH, c.openH);
+    int w = 0, h = 0;
+    EXPECT_FALSE(DisplayPlayersWindowSize(&w, &h)) << "the size it opened at is nobody's choice";
+    SDL_SetWindowSize(GameWindow(), 800, 640);
+    PumpFor(std::chrono::milliseconds(20));
+    ASSERT_TRUE(DisplayPlayersWindowSize(&w, &h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 640);
+  }
+  DisplayChooseWindowSize(0, 0);
+}
 
 // Every pixel around the picture is black, even where something else was drawn before.
 TEST(DisplayDummyDriver, APresentWritesThePictureAndBlackBordersOverEveryOutputPixel) {
