@@ -32,13 +32,13 @@ stop() {
 }
 trap stop EXIT
 
-# The Linux build's menu at the page's scale (a screen where only 1x fits), the pointer off the
-# window, for the page's menu to be compared with.
+# The Linux build's menu at the page's scale (a screen where only 1x fits, one row taller than the
+# window), the pointer off the window on that row, for the page's menu to be compared with.
 linux_menu() {
   local log=$work/linux/data/vexlin.log number window start
   cp -r "$native/game" "$work/linux"
   rm -f "$log"
-  exec 7< <(exec Xvfb -displayfd 1 -screen 0 1000x700x24 -nolisten tcp 2>/dev/null)
+  exec 7< <(exec Xvfb -displayfd 1 -screen 0 640x481x24 -nolisten tcp 2>/dev/null)
   pids+=($!)
   read -r -t 60 number <&7 || { echo "web-test: Xvfb did not start" >&2; return 1; }
   (cd "$work/linux" && DISPLAY=:$number SDL_AUDIODRIVER=dummy exec ./ombrix) &
@@ -46,7 +46,7 @@ linux_menu() {
   export DISPLAY=:$number
   window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Ombrix - BETA$' 2>/dev/null | head -n1 || true)
   [ -n "$window" ] || { echo "web-test: no Linux window" >&2; return 1; }
-  xdotool mousemove 999 699
+  xdotool mousemove 639 480
   start=$SECONDS
   until grep -qxF 'About to create avi surface' "$log" 2>/dev/null; do
     [ $((SECONDS - start)) -le 120 ] || return 1

@@ -16,4 +16,8 @@ bool Unmanaged(SDL_Window* window);
 // window is not on an X server.
 int Connection(SDL_Window* window);
 
+// Whether the window's first size is fitted to the screen: false in the page, which scales its
+// canvas to the browser's window itself, so the window opens at the game's own size.
+bool FitsFirstWindowToScreen();
+
 }  // namespace displayx11
