@@ -31,6 +31,24 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "$X $Y $WIDTH $HEIGHT"
 }
+# The window's frame on the screen, from the picture's own place and the frame the window manager
+# gives it: left top right bottom.
+framed_geometry() {
+  local x y w h extents left right top bottom
+  x=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+  h=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+  read -r left right top bottom <<< "${extents:-0 0 0 0}"
+  echo "$((x - left)) $((y - top)) $((x + w + right)) $((y + h + bottom))"
+}
+# True when the whole framed window lies on the screen.
+on_screen_with_frame() {
+  local left top right bottom
+  read -r left top right bottom < <(framed_geometry)
+  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$screen_w" ] && [ "$bottom" -le "$screen_h" ]
+}
 # Waits until the window's size (and place, when $2 is given) is as wanted.
 wait_for_size() {
   local start=$SECONDS
@@ -137,6 +155,15 @@ for screen in 1366x768 1280x1024; do
     fi
     if [ "$manager" = none ] && [ "$screen" = 1366x768 ]; then
       [ "$first_w $first_h" = "1024 768" ] || fail "the window opened at ${first_w}x$first_h, not the screen's height"
+    fi
+    # With a caption above it the whole picture is still on the screen: the window is fitted again
+    # once the window manager has told its frame.
+    if [ "$manager" = openbox ]; then
+      start=$SECONDS
+      until on_screen_with_frame; do
+        [ $((SECONDS - start)) -lt "$limit" ] || fail "the window with its frame runs off the screen: $(framed_geometry)"
+        sleep 0.1
+      done
     fi
     # The game's own size is the picture the others are compared with.
     xdotool windowsize "$window" 640 480

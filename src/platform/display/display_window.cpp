@@ -50,24 +50,70 @@ SDL_Point FittingSize(int areaW, int areaH, int width, int height) {
   return {layout.w, layout.h};
 }
 
-// The player's own size when one was kept; else what fits the usable area with the window's
-// borders, which the desktop tells once the window exists.
-void SizeFirstWindow(int width, int height) {
-  if (chosenSize.x > 0 && chosenSize.y > 0) {
-    SDL_SetWindowSize(data.window, chosenSize.x, chosenSize.y);
-  } else {
-    const SDL_Rect usable = UsableArea();
-    int top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowBordersSize(data.window, &top, &left, &bottom, &right);
-    const SDL_Point fit = FittingSize(usable.w - left - right, usable.h - top - bottom, width, height);
-    SDL_SetWindowSize(data.window, fit.x, fit.y);
-  }
-  SDL_SetWindowPosition(data.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+// The game's own size, and whether the first size still waits for the window's frame.
+SDL_Point gameSize{};
+bool fitAwaitsFrame = false;
+
+// The window's frame as the desktop tells it now: false while it has not told it (an X window
+// manager gives the frame only after the window is mapped).
+bool FrameOf(SDL_Rect* frame) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(data.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  *frame = {left, top, left + right, top + bottom};  // x, y: where the picture starts; w, h: the frame's own
+  return (top | left | bottom | right) != 0;
+}
+
+// What fits the usable area with the window's frame; false while the frame is not known.
+bool FitWithFrame(SDL_Point* fit) {
+  const SDL_Rect usable = UsableArea();
+  SDL_Rect frame{};
+  const bool told = FrameOf(&frame);
+  *fit = FittingSize(usable.w - frame.w, usable.h - frame.h, gameSize.x, gameSize.y);
+  return told;
+}
+
+// The window at this size with its frame, caption and all, centred in the usable area (SDL's own
+// centring centres the picture alone, which puts a caption above the screen's top).
+void PlaceWindow(SDL_Point size) {
+  SDL_SetWindowSize(data.window, size.x, size.y);
+  const SDL_Rect usable = UsableArea();
+  SDL_Rect frame{};
+  FrameOf(&frame);
+  const int x = usable.x + frame.x + std::max(0, (usable.w - size.x - frame.w) / 2);
+  const int y = usable.y + frame.y + std::max(0, (usable.h - size.y - frame.h) / 2);
+  SDL_SetWindowPosition(data.window, x, y);
   SDL_GetWindowSize(data.window, &openedSize.x, &openedSize.y);
+}
+
+// The player's own size when one was kept; else what fits the usable area with the window's
+// frame. Where the frame comes only later, the window is fitted again when it does, so a caption
+// never pushes the picture's bottom off the screen.
+void SizeFirstWindow(int width, int height) {
+  gameSize = {width, height};
+  if (chosenSize.x > 0 && chosenSize.y > 0) {
+    PlaceWindow(chosenSize);
+    return;
+  }
+  SDL_Point fit{};
+  fitAwaitsFrame = !FitWithFrame(&fit);
+  PlaceWindow(fit);
+}
+
+// The frame told at last: the first size again with it, unless the player has changed the window.
+void FitToFrameOnce() {
+  SDL_Point fit{};
+  if (!FitWithFrame(&fit)) return;
+  fitAwaitsFrame = false;
+  if ((SDL_GetWindowFlags(data.window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(data.window, &w, &h);
+  if (w != openedSize.x || h != openedSize.y) return;  // the player's size by now
+  if (fit.x != w || fit.y != h) PlaceWindow(fit);
 }
 
 void OnEvent(const SDL_Event& event) {
   if (data.window == nullptr || event.type != SDL_WINDOWEVENT) return;
+  if (fitAwaitsFrame) FitToFrameOnce();
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -214,6 +260,7 @@ void CloseWindow() {
   data.sharpW = data.sharpH = 0;
   data.renderer = nullptr;
   data.window = nullptr;
+  fitAwaitsFrame = false;
   data.coveringByHand = false;
   data.textureW = data.textureH = 0;
   data.primary = nullptr;
