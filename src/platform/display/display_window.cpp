@@ -66,7 +66,8 @@ bool FitWithFrame(SDL_Point* fit) {
   const SDL_Rect usable = UsableArea();
   SDL_Rect frame{};
   const bool told = FrameOf(&frame);
-  *fit = FittingSize(usable.w - frame.w, usable.h - frame.h, gameSize.x, gameSize.y);
+  *fit = displayx11::FitsFirstWindowToDesktop() ? FittingSize(usable.w - frame.w, usable.h - frame.h, gameSize.x, gameSize.y)
+                                                : gameSize;
   return told;
 }
 
@@ -88,7 +89,7 @@ void PlaceWindow(SDL_Point size) {
 // never pushes the picture's bottom off the screen.
 void SizeFirstWindow(int width, int height) {
   gameSize = {width, height};
-  if (chosenSize.x > 0 && chosenSize.y > 0) {
+  if (chosenSize.x > 0 && chosenSize.y > 0 && displayx11::FitsFirstWindowToDesktop()) {
     PlaceWindow(chosenSize);
     return;
   }
@@ -124,10 +125,11 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-// OpenGL drawn by the CPU (a virtual X server, a machine without a GPU driver) costs several times
+// The window at its first size, its renderer, icon and paused word.
 bool CreateWindowAndRenderer(int width, int height) {
   const SDL_Rect usable = UsableArea();
-  const SDL_Point fit = FittingSize(usable.w, usable.h, width, height);
+  const SDL_Point fit = displayx11::FitsFirstWindowToDesktop() ? FittingSize(usable.w, usable.h, width, height)
+                                                               : SDL_Point{width, height};
   // The desktop shows the game's own main window under its caption.
   data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, fit.x, fit.y, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
