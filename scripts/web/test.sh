@@ -31,15 +31,12 @@ stop() {
 }
 trap stop EXIT
 
-# The Linux build's menu at the page's scale (the game's own size), the pointer off the
+# The Linux build's menu at the page's scale (a screen where only 1x fits), the pointer off the
 # window, for the page's menu to be compared with.
 linux_menu() {
   local log=$work/linux/data/vexlin.log number window start
   cp -r "$native/game" "$work/linux"
   rm -f "$log"
-  # The page's canvas keeps the game's own size; the Linux window is kept at the same size, as a
-  # player's chosen size is, instead of the largest that fits the screen.
-  sed -i 's/^end\r\{0,1\}$/windowwidth 640\nwindowheight 480\nend/' "$work/linux/vexlin.cfg"
   exec 7< <(exec Xvfb -displayfd 1 -screen 0 1000x700x24 -nolisten tcp 2>/dev/null)
   pids+=($!)
   read -r -t 60 number <&7 || { echo "web-test: Xvfb did not start" >&2; return 1; }

@@ -62,6 +62,4 @@ int Connection(SDL_Window* window) {
   return display != nullptr ? ConnectionNumber(display) : -1;
 }
 
-bool FitsFirstWindowToDesktop() { return true; }
-
 }  // namespace displayx11

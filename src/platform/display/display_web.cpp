@@ -9,6 +9,4 @@ bool Unmanaged(SDL_Window*) { return false; }
 
 int Connection(SDL_Window*) { return -1; }
 
-bool FitsFirstWindowToDesktop() { return false; }
-
 }  // namespace displayx11

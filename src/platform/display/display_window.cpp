@@ -66,8 +66,7 @@ bool FitWithFrame(SDL_Point* fit) {
   const SDL_Rect usable = UsableArea();
   SDL_Rect frame{};
   const bool told = FrameOf(&frame);
-  *fit = displayx11::FitsFirstWindowToDesktop() ? FittingSize(usable.w - frame.w, usable.h - frame.h, gameSize.x, gameSize.y)
-                                                : gameSize;
+  *fit = FittingSize(usable.w - frame.w, usable.h - frame.h, gameSize.x, gameSize.y);
   return told;
 }
 
@@ -89,7 +88,7 @@ void PlaceWindow(SDL_Point size) {
 // never pushes the picture's bottom off the screen.
 void SizeFirstWindow(int width, int height) {
   gameSize = {width, height};
-  if (chosenSize.x > 0 && chosenSize.y > 0 && displayx11::FitsFirstWindowToDesktop()) {
+  if (chosenSize.x > 0 && chosenSize.y > 0) {
     PlaceWindow(chosenSize);
     return;
   }
@@ -125,11 +124,10 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-// The window at its first size, its renderer, icon and paused word.
+// OpenGL drawn by the CPU (a virtual X server, a machine without a GPU driver) costs several times
 bool CreateWindowAndRenderer(int width, int height) {
   const SDL_Rect usable = UsableArea();
-  const SDL_Point fit = displayx11::FitsFirstWindowToDesktop() ? FittingSize(usable.w, usable.h, width, height)
-                                                               : SDL_Point{width, height};
+  const SDL_Point fit = FittingSize(usable.w, usable.h, width, height);
   // The desktop shows the game's own main window under its caption.
   data.window = SDL_CreateWindow(window::internal::MainWindowCaption(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, fit.x, fit.y, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the platform needs to know of a window's system beyond SDL: its X connection, whether a
-// window manager runs there, and whether the first window is sized to the desktop.
+// What the platform needs to know of a window's X server beyond SDL: its connection, and whether a
+// window manager runs there.
 #pragma once
 
 struct SDL_Window;
@@ -15,9 +15,5 @@ bool Unmanaged(SDL_Window* window);
 // The file descriptor of the window's X connection, which a rest can watch for input; -1 when the
 // window is not on an X server.
 int Connection(SDL_Window* window);
-
-// True where the first window opens as large as the desktop's usable area allows (Linux,
-// Windows); false in a web page, whose canvas keeps the game's own size and is scaled by the page.
-bool FitsFirstWindowToDesktop();
 
 }  // namespace displayx11
