@@ -126,7 +126,7 @@ void OnEvent(const SDL_Event& event) {
   }
 }
 
-// OpenGL drawn by the CPU (a virtual X server, a machine without a GPU driver) costs several times
+// The window at its first size, its renderer, icon and paused word.
 bool CreateWindowAndRenderer(int width, int height) {
   const SDL_Rect usable = UsableArea();
   const SDL_Point fit = FittingSize(usable.w, usable.h, width, height);
