@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the platform needs to know of a window's X server beyond SDL: its connection, and whether a
-// window manager runs there.
+// What the platform needs to know of a window's system beyond SDL: its X connection, whether a
+// window manager runs there, and whether the first window is fitted to the screen.
 #pragma once
 
 struct SDL_Window;
