@@ -25,6 +25,14 @@ if [[ -x "$memory" ]]; then
   cat "$tmp/memory.txt"
 fi
 
+# The web page's figures are make web-test's; without a table of its the last one written here is kept.
+web_figures="$root/build-web/web-figures.md"
+if [[ -f "$web_figures" ]]; then
+  cp "$web_figures" "$tmp/web.md"
+else
+  sed -n '/^## The web page$/,$p' "$doc" > "$tmp/web.md" 2> /dev/null || true
+fi
+
 version() { pkg-config --modversion "$1" 2>/dev/null || echo "not found"; }
 cpu="$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)"
 cores="$(nproc 2>/dev/null || echo '?')"
@@ -94,6 +102,10 @@ load="$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
   echo "from game to game (tens of KiB a game) is consistent with the test back end's record of the player's scripted key events,"
   echo "and the heap in use stays flat over 500 games (see docs/reliability.md, the soak). After the first game,"
   echo "level changes add nothing measurable."
+  if [[ -s "$tmp/web.md" ]]; then
+    echo
+    cat "$tmp/web.md"
+  fi
 } > "$doc"
 echo
 echo "wrote $doc"

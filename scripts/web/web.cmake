@@ -60,3 +60,24 @@ add_custom_target(site ALL
   ${licence_copies}
   DEPENDS ombrix ${web_dir}/index.html ${web_dir}/licences.html
   COMMENT "Writing the site")
+
+# The seeded soak with its log capture, run under node over the real file system on the native
+# build's data set: the same games give the same log as the native soak's (scripts/web/same_log.sh).
+file(GLOB web_writer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/writers/*.cpp)
+ombrix_pick_sources(web_writer_sources)
+file(GLOB web_soak_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/soak/*.cpp)
+ombrix_pick_sources(web_soak_sources)
+add_executable(ombrix_soak_logged EXCLUDE_FROM_ALL ${web_writer_sources} ${web_soak_sources}
+  ${CMAKE_SOURCE_DIR}/tests/program/program_harness.cpp ${CMAKE_SOURCE_DIR}/tests/program/autoplayer.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp ${CMAKE_SOURCE_DIR}/tests/web/process_memory_web.cpp
+  ${CMAKE_SOURCE_DIR}/scripts/log_capture.cpp)
+target_include_directories(ombrix_soak_logged PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(ombrix_soak_logged PRIVATE OMBRIX_TOOLS_DIR="${OMBRIX_NATIVE_BUILD_DIR}/tools"
+                           OMBRIX_GAME_DIR="${native_game}")
+target_link_libraries(ombrix_soak_logged PRIVATE ombrix_core)
+set(node_env_js ${CMAKE_SOURCE_DIR}/tests/web/node_env.js)
+set_target_properties(ombrix_soak_logged PROPERTIES SUFFIX .js LINK_DEPENDS ${node_env_js})
+target_link_options(ombrix_soak_logged PRIVATE -fexceptions -sASYNCIFY -sTOTAL_STACK=16777216 -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=node -sEXIT_RUNTIME=1 -lnodefs.js -sFORCE_FILESYSTEM=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
+  "SHELL:--pre-js ${node_env_js}")

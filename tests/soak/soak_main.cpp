@@ -123,6 +123,12 @@ int32_t LevelForRun(size_t run, std::mt19937& random) {
   return kMain[(run - run / 4) % 3];
 }
 
+// Fisher-Yates on the generator's own numbers: std::shuffle's draws differ between standard
+// libraries, and every build must play the same games from one seed.
+void Shuffle(std::array<int, 4>& block, std::mt19937& random) {
+  for (size_t i = block.size() - 1; i > 0; --i) std::swap(block[i], block[random() % (i + 1)]);
+}
+
 // Every block of four games holds each pairing of ending and bomb use once, in a random order.
 std::vector<RunPlan> MakePlan(int games, uint32_t seed) {
   std::mt19937 random(seed);
@@ -142,7 +148,7 @@ std::vector<RunPlan> MakePlan(int games, uint32_t seed) {
     int32_t style = run.style;
     const int count = std::min(1 + static_cast<int>(random() % 4), games - game);
     for (int i = 0; i < count; ++i, ++game) {
-      if (game % 4 == 0) std::shuffle(block.begin(), block.end(), random);
+      if (game % 4 == 0) Shuffle(block, random);
       GamePlan plan;
       plan.topOut = block[game % 4] & 1;
       plan.fireBombs = (block[game % 4] & 2) == 0;

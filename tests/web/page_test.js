@@ -3,7 +3,7 @@
 // change) and is silent before any key; Escape gives the menu (the Linux build's picture, when one
 // is given) and starts the music; the keys move the menu's highlight, Enter starts a game, a hard
 // drop changes the picture, a game played to its end keeps its score and comes back to the menu; a
-// reload keeps the best scores, and a damaged table is set aside. Each step waits for its effect
+// reload keeps the best scores and a changed setting, and a damaged table is set aside. Each step waits for its effect
 // in the game's log. Then the figures of the load.
 //   node page_test.js URL SITE_DIR [LINUX_MENU.png [NATIVE_CPU_MS_PER_S SECONDS]]
 //   (puppeteer-core and pngjs on NODE_PATH)
@@ -24,9 +24,11 @@ function check(ok, text) {
 }
 
 // Before the page's own scripts: the canvas's pictures as they change, with the moment of the first
-// one that is not black, and the samples SDL hands the browser, with their loudest.
+// one that is not black, and the samples SDL hands the browser, with their loudest. Reading the canvas
+// back at every frame costs the page several times what the game does: it stops (`looking` false)
+// while the page's CPU is measured.
 function watchPage() {
-  window.ombrixWatch = { firstFrameMs: null, frames: 0, lastPicture: '', peak: 0, contexts: [] };
+  window.ombrixWatch = { firstFrameMs: null, frames: 0, lastPicture: '', peak: 0, contexts: [], looking: true };
   const Base = window.AudioContext;
   window.AudioContext = window.webkitAudioContext = class extends Base {
     constructor(...args) { super(...args); window.ombrixWatch.contexts.push(this); }
@@ -45,7 +47,7 @@ function watchPage() {
   });
   function look() {
     const canvas = document.getElementById('canvas');
-    if (canvas && canvas.getContext) {
+    if (window.ombrixWatch.looking && canvas && canvas.getContext) {
       const context = canvas.getContext('2d');
       if (context) {
         const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
@@ -65,6 +67,8 @@ function watchPage() {
 
 const logFile = '/player/ombrix/vexlin.log';
 const scoresFile = '/player/ombrix/scores.txt';
+const gameSettings = '/game/vexlin.cfg';
+const playerSettings = '/player/ombrix/vexlin.cfg';
 const lines = {
   menu: 'Finished decoding pcx file : menu02.pcx',
   game: 'All Game fields set up and ready for use..',
@@ -146,13 +150,19 @@ async function playOneGame(page) {
   await pressFor(page, 'Enter', lines.game);
   await pressFor(page, 'Space', lines.level);  // cuts the level's alert short
   if (pageCpu === null && cpuSeconds) {
-    // Chromium's own count of the time its tasks took, over the same time of play as the native one.
+    // Chromium's own count of the time its tasks took, over the same time of play as the native one,
+    // with the test's own watching stopped; the game must be seen playing (its picture changes).
     const session = await page.target().createCDPSession();
     await session.send('Performance.enable');
     const taskTime = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const first = await picture(page);
+    await page.evaluate(() => { window.ombrixWatch.looking = false; });
     const start = await taskTime();
     await new Promise((r) => setTimeout(r, Number(cpuSeconds) * 1000));
     pageCpu = ((await taskTime()) - start) * 1000 / Number(cpuSeconds);
+    await page.evaluate(() => { window.ombrixWatch.looking = true; });
+    const played = differing(first, await picture(page));
+    check(played > 0, `the game plays while its CPU is measured (${played} pixels changed)`);
   }
   const before = await settledPicture(page);
   await pressFor(page, 'Space', lines.hardDrop);
@@ -249,6 +259,18 @@ function gzipSize(dir) {
     check((await countLines(page, lines.setAside)) === 1 &&
       (await readFileInPage(page, scoresFile + '.bad')) === 'not a table of best scores\n',
       'a damaged stored table is set aside');
+
+    // A setting the player changed (the level a game starts at), in the player's own settings file,
+    // kept: after a reload a new game starts at that level.
+    const settings = (await readFileInPage(page, gameSettings)).replace(/^level 1$/m, 'level 3');
+    await page.evaluate((f, text) => FS.writeFile(f, text), playerSettings, settings);
+    await keepNow(page);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, () => typeof FS !== 'undefined' && window.ombrixWatch.frames >= 1, 'the intro after the third reload');
+    await pressFor(page, 'Escape', lines.menu);
+    await pressFor(page, 'Enter', lines.game);
+    await pressFor(page, 'Space', '****** Changing level to level 3');
+    check((await readFileInPage(page, playerSettings)) === settings, 'after a reload a changed setting is still there and used');
     check(errors.length === 0, 'still no error in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
     const siteBytes = gzipSize(siteDir);
     console.log('figures:');

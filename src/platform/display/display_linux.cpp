@@ -62,4 +62,6 @@ int Connection(SDL_Window* window) {
   return display != nullptr ? ConnectionNumber(display) : -1;
 }
 
+bool FitsFirstWindowToScreen() { return true; }
+
 }  // namespace displayx11

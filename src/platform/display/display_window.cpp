@@ -30,9 +30,11 @@ constexpr const char* kWindowClass = "org.ombrix.Ombrix";
 SDL_Point chosenSize{};
 SDL_Point openedSize{};
 
-// The desktop's usable area: without its panels where the system says so.
+// The desktop's usable area: without its panels where the system says so. None where the window
+// is not fitted to the screen: the game's own size is then what fits.
 SDL_Rect UsableArea() {
   SDL_Rect usable{};
+  if (!displayx11::FitsFirstWindowToScreen()) return usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};

@@ -9,4 +9,6 @@ bool Unmanaged(SDL_Window*) { return false; }
 
 int Connection(SDL_Window*) { return -1; }
 
+bool FitsFirstWindowToScreen() { return true; }
+
 }  // namespace displayx11

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What the platform needs to know of a window's X server beyond SDL: its connection, and whether a
-// window manager runs there.
+// What the platform needs to know of a window's system beyond SDL: its X connection, whether a
+// window manager runs there, and whether the first window is fitted to the screen.
 #pragma once
 
 struct SDL_Window;
@@ -15,5 +15,9 @@ bool Unmanaged(SDL_Window* window);
 // The file descriptor of the window's X connection, which a rest can watch for input; -1 when the
 // window is not on an X server.
 int Connection(SDL_Window* window);
+
+// Whether the window's first size is fitted to the screen: false in the page, which scales its
+// canvas to the browser's window itself, so the window opens at the game's own size.
+bool FitsFirstWindowToScreen();
 
 }  // namespace displayx11

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Plays the same seeded soak games in test mode with the Linux build and with the browser build
+# (under node), both on the Linux build's data set, and compares their logs byte for byte.
+#   same_log.sh NATIVE_BUILD_DIR WEB_BUILD_DIR [GAMES]   (the logs stay in WEB_BUILD_DIR/same-log/)
+set -euo pipefail
+native=$(cd "$1" && pwd)
+web=$(cd "$2" && pwd)
+games=${3:-8}
+jobs=${JOBS:-$(nproc)}
+work=$web/same-log
+rm -rf "$work" && mkdir -p "$work/linux" "$work/web"
+
+cmake --build "$native" -j "$jobs" --target ombrix_soak_logged game_data > /dev/null
+NODE_PATH=/usr/share/nodejs cmake --build "$web" -j "$jobs" --target ombrix_soak_logged > /dev/null
+export OMBRIX_TEST_GAME_DIR=$native/game
+
+(cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" "$native/tests/ombrix_soak_logged" --games="$games" > soak.out)
+# Node 18 and later would otherwise offer emscripten's output a fetch it must not use.
+(cd "$work/web" && OMBRIX_LOG_CAPTURE="$work/web/games.log" node --no-experimental-fetch "$web/ombrix_soak_logged.js" --games="$games" > soak.out)
+
+if cmp -s "$work/linux/games.log" "$work/web/games.log"; then
+  echo "same log: $(wc -l < "$work/linux/games.log") lines, $(wc -c < "$work/linux/games.log") bytes from $games games"
+else
+  echo "the logs differ:" >&2
+  cmp "$work/linux/games.log" "$work/web/games.log" >&2 || true
+  diff "$work/linux/games.log" "$work/web/games.log" | head -20 >&2
+  exit 1
+fi
