@@ -13,6 +13,8 @@ set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 BEFORE_TREE AFTER_TREE [GAMES]" >&2; exit 2; }
 games=${3:-20}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/lib/same_log.sh
+. "$here/lib/same_log.sh"
 work=$(mktemp -d)
 [ -n "${KEEP_LOGS:-}" ] || trap 'rm -rf "$work"' EXIT
 # Trees from before the harness's after-every-run hook are linked with the old wrap of RunProgram.
@@ -47,10 +49,4 @@ if [ -n "${SAME_DATA:-}" ]; then
 fi
 play "$(cd "$1" && pwd)" before
 play "$(cd "$2" && pwd)" after
-if cmp -s "$work/before.log" "$work/after.log"; then
-  echo "same log: $(wc -l < "$work/after.log") lines, $(wc -c < "$work/after.log") bytes from $games games$data_note"
-else
-  echo "the logs differ:" >&2
-  diff "$work/before.log" "$work/after.log" | head -40 >&2 || true
-  exit 1
-fi
+same_log_or_fail "$work/before.log" "$work/after.log" "$games games$data_note"

@@ -20,6 +20,19 @@ recipe() {
 }
 prefix_of() { echo "$deps/prefix-$1-$(plain "${version[$1]}")-$(recipe "$1")"; }
 
+# write_toolchain VARIABLE TOOLCHAIN COMMENT: DEPS/toolchain.cmake, which says COMMENT, sets
+# VARIABLE to every library's prefix (the build's array all) and includes the build's TOOLCHAIN file.
+write_toolchain() {
+  {
+    echo "# $3"
+    printf 'set(%s' "$1"
+    for name in "${all[@]}"; do printf ' %s' "$(prefix_of "$name")"; done
+    echo ')'
+    echo "include($2)"
+  } > "$deps/toolchain.cmake.new"
+  mv "$deps/toolchain.cmake.new" "$deps/toolchain.cmake"
+}
+
 apt_updated=
 # The unpacked source of NAME at the wanted version, fetched through a private apt configuration.
 fetch() {

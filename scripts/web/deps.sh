@@ -86,11 +86,5 @@ wanted=("$@")
 build_prefixes "${wanted[@]}"
 
 # The toolchain file for the game: emscripten's, with every library's prefix.
-{
-  echo "# Written by scripts/web/deps.sh: emscripten's toolchain with the libraries built for it."
-  printf 'set(OMBRIX_WEB_PREFIXES'
-  for name in "${all[@]}"; do printf ' %s' "$(prefix_of "$name")"; done
-  echo ')'
-  echo "include($here/emscripten.cmake)"
-} > "$deps/toolchain.cmake.new"
-mv "$deps/toolchain.cmake.new" "$deps/toolchain.cmake"
+write_toolchain OMBRIX_WEB_PREFIXES "$here/emscripten.cmake" \
+  "Written by scripts/web/deps.sh: emscripten's toolchain with the libraries built for it."

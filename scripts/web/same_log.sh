@@ -4,6 +4,9 @@
 # (under node), both on the Linux build's data set, and compares their logs byte for byte.
 #   same_log.sh NATIVE_BUILD_DIR WEB_BUILD_DIR [GAMES]   (the logs stay in WEB_BUILD_DIR/same-log/)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/lib/same_log.sh
+. "$here/../lib/same_log.sh"
 native=$(cd "$1" && pwd)
 web=$(cd "$2" && pwd)
 games=${3:-8}
@@ -19,11 +22,4 @@ export OMBRIX_TEST_GAME_DIR=$native/game
 # Node 18 and later would otherwise offer emscripten's output a fetch it must not use.
 (cd "$work/web" && OMBRIX_LOG_CAPTURE="$work/web/games.log" node --no-experimental-fetch "$web/ombrix_soak_logged.js" --games="$games" > soak.out)
 
-if cmp -s "$work/linux/games.log" "$work/web/games.log"; then
-  echo "same log: $(wc -l < "$work/linux/games.log") lines, $(wc -c < "$work/linux/games.log") bytes from $games games"
-else
-  echo "the logs differ:" >&2
-  cmp "$work/linux/games.log" "$work/web/games.log" >&2 || true
-  diff "$work/linux/games.log" "$work/web/games.log" | head -20 >&2
-  exit 1
-fi
+same_log_or_fail "$work/linux/games.log" "$work/web/games.log" "$games games"

@@ -98,11 +98,5 @@ wanted=("$@")
 build_prefixes "${wanted[@]}"
 
 # The toolchain file for the game: the mingw toolchain with every library's prefix.
-{
-  echo "# Written by scripts/windows/deps.sh: the Windows toolchain with the cross-built libraries."
-  printf 'set(OMBRIX_WINDOWS_PREFIXES'
-  for name in "${all[@]}"; do printf ' %s' "$(prefix_of "$name")"; done
-  echo ')'
-  echo "include($here/mingw64.cmake)"
-} > "$deps/toolchain.cmake.new"
-mv "$deps/toolchain.cmake.new" "$deps/toolchain.cmake"
+write_toolchain OMBRIX_WINDOWS_PREFIXES "$here/mingw64.cmake" \
+  "Written by scripts/windows/deps.sh: the Windows toolchain with the cross-built libraries."

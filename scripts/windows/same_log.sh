@@ -5,6 +5,8 @@
 #   same_log.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [GAMES]   (the logs stay in WINDOWS_BUILD_DIR/same-log/)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/lib/same_log.sh
+. "$here/../lib/same_log.sh"
 native=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
 games=${3:-8}
@@ -20,11 +22,4 @@ done
 (cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" "$native/tests/ombrix_soak_logged" --games="$games" > soak.out)
 (cd "$work/windows" && OMBRIX_LOG_CAPTURE="$work/windows/games.log" "$here/wine-run.sh" "$windows/tests/ombrix_soak_logged.exe" --games="$games" > soak.out)
 
-if cmp -s "$work/linux/games.log" "$work/windows/games.log"; then
-  echo "same log: $(wc -l < "$work/linux/games.log") lines, $(wc -c < "$work/linux/games.log") bytes from $games games"
-else
-  echo "the logs differ:" >&2
-  cmp "$work/linux/games.log" "$work/windows/games.log" >&2 || true
-  diff "$work/linux/games.log" "$work/windows/games.log" | head -20 >&2
-  exit 1
-fi
+same_log_or_fail "$work/linux/games.log" "$work/windows/games.log" "$games games"

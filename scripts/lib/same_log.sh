@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The one comparison of two runs' logs for the same-log checks: byte for byte, line ends included.
+# shellcheck shell=bash
+
+# same_log_or_fail EXPECTED ACTUAL WHAT: says "same log: ..." with WHAT after the figures, or shows
+# where the logs part and fails.
+same_log_or_fail() {
+  if cmp -s "$1" "$2"; then
+    echo "same log: $(wc -l < "$2") lines, $(wc -c < "$2") bytes from $3"
+  else
+    echo "the logs differ:" >&2
+    cmp "$1" "$2" >&2 || true
+    diff "$1" "$2" | head -40 >&2 || true
+    exit 1
+  fi
+}
