@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "common/log.h"
 #include "game/game_logic.h"
 #include "graphics/draw.h"
+#include "jftool/jf_image.h"
 #include "platform/display/display_headless.h"
 #include "platform/input/input_mouse_headless.h"
 #include "platform/core/core_test_mode.h"
@@ -102,6 +104,26 @@ fs::path GameDirectory() {
   return other != nullptr && *other != '\0' ? fs::path(other) : fs::path(OMBRIX_GAME_DIR);
 }
 
+// Every member as a plain file in the current folder, the first of each name, as jftool extract
+// writes them. Done here rather than by running jftool: under Wine that is a command shell and a
+// second program, and a busy machine has been seen to fail starting them.
+void ExtractArchiveHere(const fs::path& archivePath) {
+  const std::string bytes = testsupport::ReadFile(archivePath);
+  const jftool::Bytes archive(bytes.begin(), bytes.end());
+  std::vector<jftool::Member> members;
+  std::string why;
+  if (!jftool::ReadDirectory(archive, &members, &why)) {
+    throw std::runtime_error("cannot read " + archivePath.string() + ": " + why);
+  }
+  std::set<std::string> written;
+  for (const jftool::Member& member : members) {
+    if (jftool::RefusedName(member.name) != nullptr || !written.insert(member.name).second) continue;
+    const auto first = archive.begin() + member.offset;
+    testsupport::WriteFile(member.name, std::string(first, first + member.size));
+    if (!fs::is_regular_file(member.name)) throw std::runtime_error("cannot write " + member.name);
+  }
+}
+
 void CopyGameDirectory(const Run& run) {
   const fs::path game = GameDirectory();
   // File by file: a directory copied over an existing one fails with mingw-w64's library.
@@ -116,8 +138,7 @@ void CopyGameDirectory(const Run& run) {
   }
   fs::remove(kScratchLog);
   if (run.plainFiles) {
-    const std::string command = std::string(OMBRIX_TOOLS_DIR) + "/jftool extract data/vexlin.jf -C . > /dev/null";
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("jftool extract failed");
+    ExtractArchiveHere("data/vexlin.jf");
     fs::remove("data/vexlin.jf");
     for (const std::string& name : run.remove) fs::remove(name);
     if (run.withoutDataFolder) fs::remove_all("data");
