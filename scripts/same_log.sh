@@ -22,7 +22,7 @@ wrapped=_ZN11programtest10RunProgramERKNS_3RunE
 
 play() {  # tree name
   local tree=$1 build=$1/build name=$2
-  cmake --build "$build" -j "${JOBS:-4}" --target ombrix_program_support game_data jftool > /dev/null
+  build_or_fail "$build" ombrix_program_support game_data jftool
   local libs=("$build/tests/libombrix_program_support.a")
   [ -f "$build/libombrix_writers.a" ] && libs+=("$build/libombrix_writers.a")
   libs+=("$build/libombrix_core.a")

@@ -14,3 +14,15 @@ same_log_or_fail() {
     exit 1
   fi
 }
+
+# build_or_fail BUILD_DIR TARGET...: builds the targets without their progress lines; when the build
+# fails it shows the build's own words and fails, so a broken build is not taken for differing logs.
+build_or_fail() {
+  local build=$1 output
+  shift
+  if ! output=$(cmake --build "$build" -j "${jobs:-${JOBS:-4}}" --target "$@" 2>&1); then
+    echo "could not build $* in $build:" >&2
+    grep -v '^\[[0-9]*/[0-9]*\] ' <<< "$output" | tail -n 40 >&2
+    exit 1
+  fi
+}

@@ -14,8 +14,8 @@ jobs=${JOBS:-$(nproc)}
 work=$web/same-log
 rm -rf "$work" && mkdir -p "$work/linux" "$work/web"
 
-cmake --build "$native" -j "$jobs" --target ombrix_soak_logged game_data > /dev/null
-NODE_PATH=/usr/share/nodejs cmake --build "$web" -j "$jobs" --target ombrix_soak_logged > /dev/null
+build_or_fail "$native" ombrix_soak_logged game_data
+NODE_PATH=/usr/share/nodejs build_or_fail "$web" ombrix_soak_logged
 export OMBRIX_TEST_GAME_DIR=$native/game
 
 (cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" "$native/tests/ombrix_soak_logged" --games="$games" > soak.out)
