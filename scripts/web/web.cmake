@@ -70,7 +70,7 @@ ombrix_pick_sources(web_soak_sources)
 add_executable(ombrix_soak_logged EXCLUDE_FROM_ALL ${web_writer_sources} ${web_soak_sources}
   ${CMAKE_SOURCE_DIR}/tests/program/program_harness.cpp ${CMAKE_SOURCE_DIR}/tests/program/autoplayer.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp ${CMAKE_SOURCE_DIR}/tests/web/process_memory_web.cpp
-  ${CMAKE_SOURCE_DIR}/scripts/log_capture.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/jftool/jf_image.cpp ${CMAKE_SOURCE_DIR}/scripts/log_capture.cpp)
 target_include_directories(ombrix_soak_logged PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(ombrix_soak_logged PRIVATE OMBRIX_TOOLS_DIR="${OMBRIX_NATIVE_BUILD_DIR}/tools"
                            OMBRIX_GAME_DIR="${native_game}")
