@@ -12,8 +12,8 @@
 
 #include "platform/display/display_window_internal.h"
 
-// Whether the canvas no longer shows what was last put there (never put, resized, or its context
-// given back blank by the browser): then it takes the whole picture.
+// Whether the canvas no longer shows what was last put there (never put, its size set, which blanks
+// it even when the size stays, or its context given back blank): then it takes the whole picture.
 EM_JS(int, CanvasLost, (int width, int height), {
   var canvas = Module['canvas'];
   var shown = Module['ombrixShown'];
@@ -28,6 +28,14 @@ EM_JS(void, PutOnCanvas, (const uint32_t* pixels, int width, int height, int x, 
   if (!shown || shown.canvas !== canvas) {
     shown = Module['ombrixShown'] = { canvas: canvas, context: canvas.getContext('2d') };
     canvas.addEventListener('contextrestored', function () { shown.lost = true; });
+    ['width', 'height'].forEach(function (name) {
+      var size = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, name);
+      Object.defineProperty(canvas, name, {
+        configurable: true, enumerable: true,
+        get: function () { return size.get.call(this); },
+        set: function (value) { size.set.call(this, value); shown.lost = true; },
+      });
+    });
   }
   if (shown.buffer !== HEAPU8.buffer || shown.pixels !== pixels || !shown.image || shown.image.width !== width || shown.image.height !== height) {
     shown.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
