@@ -2,7 +2,8 @@
 // The page in headless Chromium: it loads with no error in its console, the intro plays (its frames
 // change) and is silent before any key; Escape gives the menu (the Linux build's picture, when one
 // is given) and starts the music; the keys move the menu's highlight, Enter starts a game, a hard
-// drop changes the picture, a game played to its end keeps its score and comes back to the menu; a
+// drop changes the picture, a game played to its end keeps its score and comes back to the menu; the
+// game's full-screen key and back leave the whole picture in the canvas each time; a
 // reload keeps the best scores and a changed setting, and a damaged table is set aside. Each step waits for its effect
 // in the game's log. Then the figures of the load.
 //   node page_test.js URL SITE_DIR [LINUX_MENU.png [NATIVE_CPU_MS_PER_S SECONDS]]
@@ -239,6 +240,19 @@ function gzipSize(dir) {
     const away = differing(menu, moved), home = differing(menu, back);
     // The menu moves a little of itself meanwhile: back home is far nearer the menu than one step away.
     check(away > 0 && home * 10 < away, `Down moves the highlight (${away} pixels) and Up moves it back (${home} differ)`);
+
+    // The game's own full-screen key, and again: each time the canvas is sized anew, which blanks it
+    // even where the size stays, and it must show the whole picture again, no pixel left blank.
+    for (const [step, full] of [['in full screen', true], ['back from full screen', false]]) {
+      await page.keyboard.down('F11');
+      await new Promise((r) => setTimeout(r, 80));
+      await page.keyboard.up('F11');
+      await waitFor(page, `(document.fullscreenElement !== null) === ${full} && (document.getElementById('canvas').width !== 640) === ${full}`, step);
+      const shown = await settledPicture(page);
+      let blank = 0;
+      for (let i = 3; i < shown.data.length; i += 4) if (shown.data[i] !== 255) blank++;
+      check(blank === 0, `${step} the canvas shows the whole picture (${shown.w}x${shown.h}, ${blank} pixels blank)`);
+    }
 
     const changed = await playOneGame(page);
     check(changed > 0, `a hard drop changes the picture (${changed} pixels)`);

@@ -202,7 +202,7 @@ void Present(bool paused) {
   const SDL_Rect source{area.x * factor, area.y * factor, area.w * factor, area.h * factor};
   SDL_RenderCopy(data.renderer, picture, picture == data.texture ? &source : nullptr, &target);
   if (data.dimmed) DrawPausedWord(layout);
-  SDL_RenderPresent(data.renderer);
+  ShowOutput(whole ? SDL_Rect{0, 0, outW, outH} : target);
   ++data.presents;
 }
 

@@ -60,6 +60,13 @@ Clock::duration RefreshInterval();
 // The renderer for the window: accelerated unless OpenGL is drawn by the CPU, else SDL's software
 // renderer; `*keepsPicture` when its output stays between presents (display_renderer.cpp).
 SDL_Renderer* ChooseRenderer(SDL_Window* window, bool* keepsPicture);
+// Shows what this present drew, `drawn` being the part of the output it drew anew: in the page only
+// what differs goes into the canvas (display_canvas_web.cpp); elsewhere SDL shows the whole output.
+#ifdef __EMSCRIPTEN__
+void ShowOutput(const SDL_Rect& drawn);
+#else
+inline void ShowOutput(const SDL_Rect&) { SDL_RenderPresent(data.renderer); }
+#endif
 // The game's icon on the window, when its file is there (display_icon.cpp).
 void SetWindowIcon(SDL_Window* window);
 // The paused game's word: read with the window, drawn over the dimmed picture (display_paused.cpp).
