@@ -22,6 +22,7 @@ wrapped=_ZN11programtest10RunProgramERKNS_3RunE
 
 play() {  # tree name
   local tree=$1 build=$1/build name=$2
+  # jftool for trees whose harness still unpacked the archive by running it.
   build_or_fail "$build" ombrix_program_support game_data jftool
   local libs=("$build/tests/libombrix_program_support.a")
   [ -f "$build/libombrix_writers.a" ] && libs+=("$build/libombrix_writers.a")

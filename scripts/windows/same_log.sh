@@ -16,7 +16,7 @@ rm -rf "$work" && mkdir -p "$work/linux" "$work/windows"
 
 # The soak with its log capture, as each build links its programs.
 for build in "$native" "$windows"; do
-  build_or_fail "$build" ombrix_soak_logged game_data jftool
+  build_or_fail "$build" ombrix_soak_logged game_data
 done
 
 (cd "$work/linux" && OMBRIX_LOG_CAPTURE="$work/linux/games.log" "$native/tests/ombrix_soak_logged" --games="$games" > soak.out)

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -115,12 +114,11 @@ void ExtractArchiveHere(const fs::path& archivePath) {
   if (!jftool::ReadDirectory(archive, &members, &why)) {
     throw std::runtime_error("cannot read " + archivePath.string() + ": " + why);
   }
-  std::set<std::string> written;
-  for (const jftool::Member& member : members) {
-    if (jftool::RefusedName(member.name) != nullptr || !written.insert(member.name).second) continue;
-    const auto first = archive.begin() + member.offset;
-    testsupport::WriteFile(member.name, std::string(first, first + member.size));
-    if (!fs::is_regular_file(member.name)) throw std::runtime_error("cannot write " + member.name);
+  for (const jftool::Member* member : jftool::FirstOfEachName(members)) {
+    if (jftool::RefusedName(member->name) != nullptr) continue;
+    const auto first = archive.begin() + member->offset;
+    testsupport::WriteFile(member->name, std::string(first, first + member->size));
+    if (!fs::is_regular_file(member->name)) throw std::runtime_error("cannot write " + member->name);
   }
 }
 

@@ -133,4 +133,13 @@ bool ReadDirectory(const Bytes& archive, std::vector<Member>* members, std::stri
   return true;
 }
 
+std::vector<const Member*> FirstOfEachName(const std::vector<Member>& members) {
+  std::vector<const Member*> first;
+  std::set<std::string> seen;
+  for (const Member& member : members) {
+    if (seen.insert(member.name).second) first.push_back(&member);
+  }
+  return first;
+}
+
 }  // namespace jftool

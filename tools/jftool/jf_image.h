@@ -35,4 +35,7 @@ bool BuildArchive(const std::vector<NamedData>& members, Bytes* archive, std::st
 // a cut-off entry, or a member outside the file.
 bool ReadDirectory(const Bytes& archive, std::vector<Member>* members, std::string* error);
 
+// The members a name stands for, in file order: like the game, the first member that carries it.
+std::vector<const Member*> FirstOfEachName(const std::vector<Member>& members);
+
 }  // namespace jftool

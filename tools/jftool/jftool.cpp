@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -112,14 +111,14 @@ int Extract(const std::string& path, const fs::path& directory, const std::vecto
   std::vector<jftool::Member> members;
   std::string error;
   if (!OpenArchive(path, &archive, &members, &error)) return Fail(error);
+  const std::vector<const jftool::Member*> named = jftool::FirstOfEachName(members);
   std::vector<const jftool::Member*> chosen;
-  std::set<std::string> seen;
-  for (const jftool::Member& member : members) {
-    if (!seen.insert(member.name).second) continue;
-    if (names.empty() || std::find(names.begin(), names.end(), member.name) != names.end()) chosen.push_back(&member);
+  for (const jftool::Member* member : named) {
+    if (names.empty() || std::find(names.begin(), names.end(), member->name) != names.end()) chosen.push_back(member);
   }
   for (const std::string& name : names) {
-    if (!seen.count(name)) return Fail("'" + path + "' has no member '" + name + "'");
+    const auto carries = [&name](const jftool::Member* member) { return member->name == name; };
+    if (std::none_of(named.begin(), named.end(), carries)) return Fail("'" + path + "' has no member '" + name + "'");
   }
   for (const jftool::Member* member : chosen) {
     if (const char* why = jftool::RefusedName(member->name)) return Fail(std::string("refused: ") + why + ": '" + member->name + "'");
